@@ -1,0 +1,213 @@
+#pragma once
+// FieldCodec<T>: how a field type reads from and writes to JSON. Scene files,
+// the driver and dumps use the same codecs. Add a specialisation next to a
+// new field type (a module's own resource handle, say) to make it reflectable.
+
+#include <array>
+#include <climits>
+#include <limits>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+namespace vt {
+
+class GameObject;
+
+// A value that does not fit its field; the loader adds file, object and field.
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Turns reference paths into objects while a value is being read.
+class ResolveContext {
+public:
+    virtual ~ResolveContext() = default;
+    // The object at `path`, or nullptr when there is none.
+    virtual GameObject* object(std::string_view path) const = 0;
+};
+
+// Resolves paths against every object of the running scenes, inactive ones included.
+const ResolveContext& liveScene();
+
+namespace detail {
+std::string describe(const nlohmann::json& j);
+[[noreturn]] void wrongType(const char* expected, const nlohmann::json& j);
+double number(const nlohmann::json& j);
+// Path of a live object ("A/B/C"), or of a component ("A/B/C#Type").
+nlohmann::json refToJson(const Object* target);
+GameObject& resolveObject(const nlohmann::json& j, const ResolveContext& ctx, std::string* componentType);
+// The first component of `g` that `accept` takes, optionally of the named registered type.
+Component* findComponent(GameObject& g, std::string_view typeName, bool (*accept)(Component*));
+std::string typeNameOf(const std::type_info& t);
+}  // namespace detail
+
+template <class T, class = void> struct FieldCodec;
+
+template <> struct FieldCodec<bool> {
+    static const char* typeName() { return "bool"; }
+    static nlohmann::json toJson(bool v) { return v; }
+    static void fromJson(const nlohmann::json& j, bool& v, const ResolveContext&) {
+        if (!j.is_boolean()) detail::wrongType("a boolean", j);
+        v = j.get<bool>();
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static const char* typeName() { return "int"; }
+    static nlohmann::json toJson(T v) { return v; }
+    static void fromJson(const nlohmann::json& j, T& v, const ResolveContext&) {
+        if (!j.is_number()) detail::wrongType("an integer", j);
+        const double d = j.get<double>();
+        if (std::floor(d) != d) detail::wrongType("an integer", j);
+        if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<T>::max())
+                                   : (d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                                      d > static_cast<double>(std::numeric_limits<T>::max())))
+            throw FieldError("integer " + j.dump() + " is out of range");
+        v = j.is_number_integer() ? static_cast<T>(j.get<long long>()) : static_cast<T>(d);
+    }
+};
+
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static const char* typeName() { return "float"; }
+    static nlohmann::json toJson(T v) { return v; }
+    static void fromJson(const nlohmann::json& j, T& v, const ResolveContext&) { v = static_cast<T>(detail::number(j)); }
+};
+
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static const char* typeName() { return "enum"; }
+    static nlohmann::json toJson(T v) { return static_cast<long long>(v); }
+    static void fromJson(const nlohmann::json& j, T& v, const ResolveContext& ctx) {
+        std::underlying_type_t<T> raw{};
+        FieldCodec<std::underlying_type_t<T>>::fromJson(j, raw, ctx);
+        v = static_cast<T>(raw);
+    }
+};
+
+template <> struct FieldCodec<std::string> {
+    static const char* typeName() { return "text"; }
+    static nlohmann::json toJson(const std::string& v) { return v; }
+    static void fromJson(const nlohmann::json& j, std::string& v, const ResolveContext&) {
+        if (!j.is_string()) detail::wrongType("a text", j);
+        v = j.get<std::string>();
+    }
+};
+
+namespace detail {
+template <size_t N> std::array<float, N> floats(const nlohmann::json& j, const char* what, size_t minimum = N) {
+    if (!j.is_array() || j.size() < minimum || j.size() > N) wrongType(what, j);
+    std::array<float, N> out{};
+    for (size_t i = 0; i < j.size(); ++i) out[i] = static_cast<float>(number(j[i]));
+    return out;
+}
+}  // namespace detail
+
+template <> struct FieldCodec<Vector2> {
+    static const char* typeName() { return "vector2"; }
+    static nlohmann::json toJson(Vector2 v) { return {v.x, v.y}; }
+    static void fromJson(const nlohmann::json& j, Vector2& v, const ResolveContext&) {
+        auto a = detail::floats<2>(j, "[x, y]");
+        v = {a[0], a[1]};
+    }
+};
+
+template <> struct FieldCodec<Vector3> {
+    static const char* typeName() { return "vector3"; }
+    static nlohmann::json toJson(Vector3 v) { return {v.x, v.y, v.z}; }
+    static void fromJson(const nlohmann::json& j, Vector3& v, const ResolveContext&) {
+        auto a = detail::floats<3>(j, "[x, y, z]");
+        v = {a[0], a[1], a[2]};
+    }
+};
+
+// Rotations read as Euler angles [x, y, z] in degrees (or a quaternion [x, y, z, w]).
+template <> struct FieldCodec<Quaternion> {
+    static const char* typeName() { return "rotation"; }
+    static nlohmann::json toJson(Quaternion q) {
+        const Vector3 e = q.eulerAngles();
+        return {e.x, e.y, e.z};
+    }
+    static void fromJson(const nlohmann::json& j, Quaternion& q, const ResolveContext&) {
+        auto a = detail::floats<4>(j, "Euler angles [x, y, z]", 3);
+        q = j.size() == 3 ? Quaternion::euler(a[0], a[1], a[2]) : Quaternion(a[0], a[1], a[2], a[3]).normalized();
+    }
+};
+
+template <> struct FieldCodec<Color> {
+    static const char* typeName() { return "color"; }
+    static nlohmann::json toJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+    static void fromJson(const nlohmann::json& j, Color& c, const ResolveContext&) {
+        auto a = detail::floats<4>(j, "a colour [r, g, b] or [r, g, b, a]", 3);
+        c = Color(a[0], a[1], a[2], j.size() == 4 ? a[3] : 1.f);
+    }
+};
+
+template <class V> struct FieldCodec<std::vector<V>> {
+    static std::string typeNameString() { return std::string("list of ") + FieldCodec<V>::typeName(); }
+    static const char* typeName() {
+        static const std::string n = typeNameString();
+        return n.c_str();
+    }
+    static nlohmann::json toJson(const std::vector<V>& v) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& e : v) out.push_back(FieldCodec<V>::toJson(e));
+        return out;
+    }
+    static void fromJson(const nlohmann::json& j, std::vector<V>& v, const ResolveContext& ctx) {
+        if (!j.is_array()) detail::wrongType("a list", j);
+        std::vector<V> out(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            try {
+                if constexpr (std::is_same_v<V, bool>) {
+                    bool b = false;
+                    FieldCodec<bool>::fromJson(j[i], b, ctx);
+                    out[i] = b;
+                } else {
+                    FieldCodec<V>::fromJson(j[i], out[i], ctx);
+                }
+            } catch (const FieldError& e) {
+                throw FieldError("item " + std::to_string(i) + ": " + e.what());
+            }
+        }
+        v = std::move(out);
+    }
+};
+
+template <class T> class Ref;
+
+template <> struct FieldCodec<Ref<GameObject>> {
+    static const char* typeName() { return "object"; }
+    static nlohmann::json toJson(const Ref<GameObject>& r);
+    static void fromJson(const nlohmann::json& j, Ref<GameObject>& r, const ResolveContext& ctx);
+};
+
+// Component references: "path#Type", or "path" for the first component that fits.
+template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static const char* typeName() { return "component"; }
+    static nlohmann::json toJson(const Ref<T>& r) { return detail::refToJson(r.get()); }
+    static void fromJson(const nlohmann::json& j, Ref<T>& r, const ResolveContext& ctx) {
+        if (j.is_null()) {
+            r.reset();
+            return;
+        }
+        std::string wanted;
+        GameObject& g = detail::resolveObject(j, ctx, &wanted);
+        Component* c = detail::findComponent(g, wanted, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; });
+        if (!c)
+            throw FieldError("object " + detail::describe(j) + " has no component " +
+                             (wanted.empty() ? detail::typeNameOf(typeid(T)) : wanted));
+        r = Ref<T>(dynamic_cast<T*>(c));
+    }
+};
+
+}  // namespace vt

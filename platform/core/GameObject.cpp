@@ -1,0 +1,127 @@
+#include "platform/core/GameObject.h"
+
+#include "platform/core/EngineImpl.h"
+#include "platform/core/Log.h"
+
+namespace vt {
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {
+    auto t = std::unique_ptr<Transform>(new Transform());
+    t->gameObject_ = this;
+    t->type_ = &Registry::ensure<Transform>();
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (attached_) Engine::current().impl().refreshHierarchy(*this);
+}
+
+std::string GameObject::path() const {
+    std::string p = name;
+    for (const Transform* t = transform_->parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+    return p;
+}
+
+Component& GameObject::attachComponent(std::unique_ptr<Component> c, const TypeInfo& type) {
+    c->gameObject_ = this;
+    c->type_ = &type;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    // Added to a live object: it wakes at once and starts before its first update.
+    if (attached_ && activeInHierarchy_) Engine::current().impl().wakeComponent(ref);
+    return ref;
+}
+
+Component& GameObject::addComponent(std::string_view typeName) {
+    const TypeInfo* type = Registry::find(typeName);
+    if (!type || !type->factory) throw std::invalid_argument("unknown component type '" + std::string(typeName) + "'");
+    return attachComponent(type->factory(), *type);
+}
+
+Component* GameObject::getComponent(std::string_view typeName) const {
+    for (const auto& c : components_)
+        if (!c->destroying_ && c->typeName() == typeName) return c.get();
+    return nullptr;
+}
+
+void GameObject::removeComponent(Component& c) {
+    for (auto it = components_.begin(); it != components_.end(); ++it)
+        if (it->get() == &c) {
+            components_.erase(it);
+            return;
+        }
+}
+
+namespace {
+
+// Walks a path "A/B/C" down from the roots; `activeOnly` skips inactive objects.
+GameObject* findPath(const std::vector<GameObject*>& roots, std::string_view path, bool activeOnly) {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (GameObject* r : roots) {
+        if (r->name != first || (activeOnly && !r->activeInHierarchy())) continue;
+        if (slash == std::string_view::npos) return r;
+        Transform* t = &r->transform();
+        std::string_view rest = path.substr(slash + 1);
+        while (t && !rest.empty()) {
+            const size_t s = rest.find('/');
+            const std::string_view part = rest.substr(0, s);
+            Transform* next = nullptr;
+            for (Transform* c : t->children())
+                if (c->gameObject().name == part && (!activeOnly || c->gameObject().activeInHierarchy())) {
+                    next = c;
+                    break;
+                }
+            t = next;
+            rest = s == std::string_view::npos ? std::string_view() : rest.substr(s + 1);
+        }
+        if (t) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* detail::findLive(std::string_view path, bool activeOnly) {
+    Engine* e = Engine::tryCurrent();
+    return e ? findPath(e->rootObjects(), path, activeOnly) : nullptr;
+}
+
+GameObject* GameObject::find(std::string_view nameOrPath) {
+    if (nameOrPath.find('/') != std::string_view::npos) return detail::findLive(nameOrPath, true);
+    GameObject* found = nullptr;
+    detail::forEachActiveObject([&](GameObject& g) {
+        if (!found && g.name == nameOrPath) found = &g;
+    });
+    return found;
+}
+
+GameObject* GameObject::findWithTag(std::string_view t) {
+    GameObject* found = nullptr;
+    detail::forEachActiveObject([&](GameObject& g) {
+        if (!found && g.tag == t) found = &g;
+    });
+    return found;
+}
+
+std::vector<GameObject*> GameObject::findAllWithTag(std::string_view t) {
+    std::vector<GameObject*> out;
+    detail::forEachActiveObject([&](GameObject& g) {
+        if (g.tag == t) out.push_back(&g);
+    });
+    return out;
+}
+
+void detail::forEachActiveObject(const std::function<void(GameObject&)>& f) {
+    Engine* e = Engine::tryCurrent();
+    if (!e) return;
+    const std::vector<GameObject*> roots = e->rootObjects();
+    for (GameObject* r : roots) r->forEachInTree(f, false);
+}
+
+}  // namespace vt

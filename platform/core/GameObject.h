@@ -1,0 +1,147 @@
+#pragma once
+// GameObject: a named node of the scene tree carrying a Transform and
+// components. Active in the hierarchy when it and all its parents are active.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+
+namespace vt {
+
+class GameObject;
+void dontDestroyOnLoad(GameObject& object);
+
+class GameObject final : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    bool compareTag(std::string_view t) const { return tag == t; }
+    // "Root/Child/GrandChild" from the scene root.
+    std::string path() const;
+    bool inScene() const { return attached_; }
+    bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
+
+    template <class T, class... Args> T& addComponent(Args&&... args);
+    // Adds a registered component type by name; throws std::invalid_argument if unknown.
+    Component& addComponent(std::string_view typeName);
+
+    template <class T> T* getComponent() const;
+    template <class T> std::vector<T*> getComponents() const;
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* getComponentInParent() const;
+    Component* getComponent(std::string_view typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Lookups over the objects active in the hierarchy of the running scenes.
+    static GameObject* find(std::string_view nameOrPath);
+    static GameObject* findWithTag(std::string_view tag);
+    static std::vector<GameObject*> findAllWithTag(std::string_view tag);
+
+    // Runs f on this object and every descendant, parents first.
+    template <class F> void forEachInTree(F&& f, bool includeInactive = true);
+
+private:
+    friend class Engine;
+    friend struct EngineImpl;
+    friend class Transform;
+    friend class Component;
+    friend class SceneBuilder;
+    friend void dontDestroyOnLoad(GameObject&);
+
+    Component& attachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
+    void removeComponent(Component& c);
+
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool attached_ = false;        // part of a running scene (not a staging copy)
+    bool dontDestroyOnLoad_ = false;
+    bool destroying_ = false;
+    size_t ownedIndex_ = SIZE_MAX;  // slot in the engine's list of objects
+};
+
+// ---- template implementations --------------------------------------------
+
+template <class T> T* GameObject::getComponent() const {
+    for (const auto& c : components_)
+        if (!c->destroying_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::getComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (!c->destroying_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class F> void GameObject::forEachInTree(F&& f, bool includeInactive) {
+    if (!includeInactive && !activeInHierarchy_) return;
+    f(*this);
+    // Copy: f may reparent or add children.
+    const std::vector<Transform*> kids = transform_->children();
+    for (Transform* t : kids) t->gameObject().forEachInTree(f, includeInactive);
+}
+
+template <class T> T* GameObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = getComponent<T>()) return t;
+    for (Transform* child : transform_->children())
+        if (T* t = child->gameObject().getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    const_cast<GameObject*>(this)->forEachInTree(
+        [&](GameObject& g) {
+            for (T* t : g.getComponents<T>()) out.push_back(t);
+        },
+        includeInactive);
+    return out;
+}
+
+template <class T> T* GameObject::getComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (T* c = t->gameObject().getComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T> T* Component::getComponent() const { return gameObject_->getComponent<T>(); }
+template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
+    return gameObject_->getComponentInChildren<T>(includeInactive);
+}
+template <class T> std::vector<T*> Component::getComponentsInChildren(bool includeInactive) const {
+    return gameObject_->getComponentsInChildren<T>(includeInactive);
+}
+template <class T> T* Component::getComponentInParent() const { return gameObject_->getComponentInParent<T>(); }
+
+}  // namespace vt
+
+#include "platform/core/Registry.h"
+
+namespace vt {
+template <class T, class... Args> T& GameObject::addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    return static_cast<T&>(attachComponent(std::move(c), Registry::ensure<T>()));
+}
+}  // namespace vt

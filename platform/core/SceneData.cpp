@@ -1,0 +1,332 @@
+#include "platform/core/SceneData.h"
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/core/Assets.h"
+#include "platform/core/EngineImpl.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Registry.h"
+
+namespace vt {
+
+size_t ObjectDesc::count() const {
+    size_t n = 1;
+    for (const auto& c : children) n += c.count();
+    return n;
+}
+
+namespace {
+
+using nlohmann::json;
+
+struct ParseContext {
+    std::string file;
+    bool prefabFile = false;  // references are relative to the file's root object
+};
+
+std::string joinPath(const std::string& a, const std::string& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return a + "/" + b;
+}
+
+std::string place(const ParseContext& ctx, const std::string& path) {
+    return ctx.file + ": object '" + (path.empty() ? std::string("<root>") : path) + "'";
+}
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) { throw SceneError(where + ": " + what); }
+
+Vector3 readVector(const json& j, const std::string& where, const char* key) {
+    Vector3 v;
+    try {
+        FieldCodec<Vector3>::fromJson(j, v, liveScene());
+    } catch (const FieldError& e) {
+        fail(where, std::string("field '") + key + "': " + e.what());
+    }
+    return v;
+}
+
+template <class T> T readValue(const json& j, const std::string& where, const char* key) {
+    T v{};
+    try {
+        FieldCodec<T>::fromJson(j, v, liveScene());
+    } catch (const FieldError& e) {
+        fail(where, std::string("field '") + key + "': " + e.what());
+    }
+    return v;
+}
+
+// Which field values hold reference paths, by their codec's type name.
+bool isReferenceType(const std::string& t) {
+    return t == "object" || t == "component" || t == "list of object" || t == "list of component";
+}
+
+std::string prefixRef(const std::string& prefix, const std::string& ref) {
+    const size_t hash = ref.find('#');
+    std::string path = ref.substr(0, hash);
+    const std::string type = hash == std::string::npos ? "" : ref.substr(hash);
+    if (path == ".") path.clear();
+    std::string full = joinPath(prefix, path);
+    if (full.empty()) full = ".";
+    return full + type;
+}
+
+// Moves the root-relative references of an embedded prefab under `prefix`:
+// relative to the enclosing prefab's root, or from the scene root.
+void rebaseReferences(ObjectDesc& d, const std::string& prefix, bool intoScene) {
+    for (auto& c : d.components)
+        for (auto& f : c.fields) {
+            if (!f.relative) continue;
+            const FieldInfo* info = c.type->field(f.name);
+            if (info && isReferenceType(info->typeName)) {
+                if (f.value.is_string()) f.value = prefixRef(prefix, f.value.get<std::string>());
+                else if (f.value.is_array())
+                    for (auto& item : f.value)
+                        if (item.is_string()) item = prefixRef(prefix, item.get<std::string>());
+            }
+            f.relative = !intoScene;
+        }
+    for (auto& child : d.children) rebaseReferences(child, prefix, intoScene);
+}
+
+void applyComponent(ObjectDesc& d, const json& j, const ParseContext& ctx, const std::string& where) {
+    if (!j.is_object()) fail(where, "a component must be an object, got " + detail::describe(j));
+    static const std::set<std::string, std::less<>> allowed = {"type", "enabled", "fields"};
+    for (const auto& [key, value] : j.items())
+        if (!allowed.contains(key)) fail(where, "unknown component key '" + key + "'");
+    if (!j.contains("type") || !j["type"].is_string()) fail(where, "a component needs a \"type\"");
+    const std::string typeName = j["type"].get<std::string>();
+    const TypeInfo* type = Registry::find(typeName);
+    if (!type || (!type->factory && typeName != "Transform")) fail(where, "unknown component type '" + typeName + "'");
+    const std::string compWhere = where + ", component '" + typeName + "'";
+
+    // A component of a type the prefab already has overrides that one's fields.
+    ComponentDesc* target = nullptr;
+    for (auto& c : d.components)
+        if (c.type == type) target = &c;
+    if (!target) {
+        d.components.push_back({type, true, {}, compWhere});
+        target = &d.components.back();
+    }
+    if (j.contains("enabled")) target->enabled = readValue<bool>(j["enabled"], compWhere, "enabled");
+    if (!j.contains("fields")) return;
+    if (!j["fields"].is_object()) fail(compWhere, "\"fields\" must be an object");
+    for (const auto& [name, value] : j["fields"].items()) {
+        const std::string fieldWhere = compWhere + ", field '" + name + "'";
+        if (!type->field(name)) fail(fieldWhere, "unknown field");
+        FieldDesc f{name, value, ctx.prefabFile, fieldWhere};
+        bool replaced = false;
+        for (auto& existing : target->fields)
+            if (existing.name == name) {
+                existing = f;
+                replaced = true;
+            }
+        if (!replaced) target->fields.push_back(std::move(f));
+    }
+}
+
+ObjectDesc parseObject(const json& j, const ParseContext& ctx, const std::string& parentPath, bool fileRoot);
+
+// Object-level keys that a scene may set on an object or a prefab instance.
+void applyObjectKeys(ObjectDesc& d, const json& j, const std::string& where) {
+    if (j.contains("name")) d.name = readValue<std::string>(j["name"], where, "name");
+    if (j.contains("tag")) d.tag = readValue<std::string>(j["tag"], where, "tag");
+    if (j.contains("layer")) {
+        d.layer = readValue<int>(j["layer"], where, "layer");
+        if (d.layer < 0 || d.layer > 31) fail(where, "field 'layer': must be 0 to 31");
+    }
+    if (j.contains("active")) d.active = readValue<bool>(j["active"], where, "active");
+    if (j.contains("position")) d.position = readVector(j["position"], where, "position");
+    if (j.contains("rotation")) d.rotation = readVector(j["rotation"], where, "rotation");
+    if (j.contains("scale")) d.scale = readVector(j["scale"], where, "scale");
+    if (j.contains("dontDestroyOnLoad")) d.dontDestroyOnLoad = readValue<bool>(j["dontDestroyOnLoad"], where, "dontDestroyOnLoad");
+}
+
+ObjectDesc* findDescendant(ObjectDesc& d, std::string_view path) {
+    ObjectDesc* cur = &d;
+    while (cur && !path.empty()) {
+        const size_t s = path.find('/');
+        const std::string_view part = path.substr(0, s);
+        ObjectDesc* next = nullptr;
+        for (auto& c : cur->children)
+            if (c.name == part) {
+                next = &c;
+                break;
+            }
+        cur = next;
+        path = s == std::string_view::npos ? std::string_view() : path.substr(s + 1);
+    }
+    return cur;
+}
+
+ObjectDesc parseObject(const json& j, const ParseContext& ctx, const std::string& parentPath, bool fileRoot) {
+    const std::string provisional =
+        joinPath(parentPath, j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                                                          : "GameObject");
+    std::string where = place(ctx, provisional);
+    if (!j.is_object()) fail(where, "an object must be a JSON object, got " + detail::describe(j));
+    static const std::set<std::string, std::less<>> allowed = {
+        "name", "tag", "layer", "active", "position", "rotation", "scale", "dontDestroyOnLoad",
+        "prefab", "components", "children", "overrides"};
+    for (const auto& [key, value] : j.items())
+        if (!allowed.contains(key)) fail(where, "unknown key '" + key + "'");
+
+    ObjectDesc d;
+    bool instance = false;
+    if (j.contains("prefab")) {
+        const std::string prefab = readValue<std::string>(j["prefab"], where, "prefab");
+        try {
+            d = *detail::loadPrefabDesc(prefab);
+        } catch (const SceneError& e) {
+            fail(where, std::string("prefab '") + prefab + "': " + e.what());
+        }
+        instance = true;
+    }
+    applyObjectKeys(d, j, where);
+    const std::string path = (ctx.prefabFile && fileRoot) ? std::string() : joinPath(parentPath, d.name);
+    where = place(ctx, ctx.prefabFile && fileRoot ? d.name : path);
+    d.where = where;
+    if (instance) rebaseReferences(d, path, !ctx.prefabFile);
+
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) fail(where, "\"components\" must be a list");
+        for (const auto& c : j["components"]) applyComponent(d, c, ctx, where);
+    }
+    if (j.contains("overrides")) {
+        if (!j["overrides"].is_object()) fail(where, "\"overrides\" must be an object of \"path\" or \"path#Type\" keys");
+        for (const auto& [key, value] : j["overrides"].items()) {
+            const size_t hash = key.find('#');
+            const std::string sub = key.substr(0, hash);
+            ObjectDesc* target = findDescendant(d, sub == "." ? "" : sub);
+            const std::string overWhere = where + ", override '" + key + "'";
+            if (!target) fail(overWhere, "no object '" + sub + "' inside this one");
+            if (hash == std::string::npos) {
+                if (!value.is_object()) fail(overWhere, "must be an object");
+                for (const auto& [k, v] : value.items())
+                    if (k != "name" && k != "tag" && k != "layer" && k != "active" && k != "position" &&
+                        k != "rotation" && k != "scale")
+                        fail(overWhere, "unknown key '" + k + "'");
+                applyObjectKeys(*target, value, overWhere);
+            } else {
+                applyComponent(*target, json{{"type", key.substr(hash + 1)}, {"fields", value}}, ctx, overWhere);
+            }
+        }
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) fail(where, "\"children\" must be a list");
+        ParseContext inner = ctx;
+        for (const auto& c : j["children"]) d.children.push_back(parseObject(c, inner, path, false));
+    }
+    return d;
+}
+
+json readJsonFile(const std::filesystem::path& file, const std::string& label) {
+    std::ifstream in(file);
+    if (!in) throw SceneError(label + ": cannot be read");
+    try {
+        return json::parse(in);
+    } catch (const json::parse_error& e) {
+        throw SceneError(label + ": not valid JSON: " + e.what());
+    }
+}
+
+// Parsed prefabs by name; the asynchronous loader reads them from its worker.
+struct PrefabCache {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const ObjectDesc>> descs;
+    std::map<std::string, std::shared_ptr<const Prefab>> prefabs;
+};
+
+// Prefabs being parsed by this thread, to catch one that contains itself.
+thread_local std::set<std::string> t_loading;
+
+PrefabCache& prefabCache() {
+    static PrefabCache c;
+    return c;
+}
+
+}  // namespace
+
+std::shared_ptr<const ObjectDesc> detail::loadPrefabDesc(const std::string& name) {
+    auto& cache = prefabCache();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (auto it = cache.descs.find(name); it != cache.descs.end()) return it->second;
+    }
+    if (!t_loading.insert(name).second) throw SceneError("prefab '" + name + "' contains itself");
+    struct Done {
+        const std::string& n;
+        ~Done() { t_loading.erase(n); }
+    } done{name};
+    if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
+        throw SceneError("bad prefab name '" + name + "'");
+    const auto file = Assets::path("prefabs/" + name + ".json");
+    const std::string label = "prefabs/" + name + ".json";
+    auto desc = std::make_shared<const ObjectDesc>(parsePrefab(readJsonFile(file, label), label));
+    std::lock_guard lock(cache.mutex);
+    cache.descs[name] = desc;
+    return desc;
+}
+
+void detail::clearPrefabCache() {
+    auto& cache = prefabCache();
+    std::lock_guard lock(cache.mutex);
+    cache.descs.clear();
+    cache.prefabs.clear();
+}
+
+PrefabRef PrefabRef::load(const std::string& name) {
+    auto& cache = prefabCache();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (auto it = cache.prefabs.find(name); it != cache.prefabs.end()) return PrefabRef(it->second);
+    }
+    auto prefab = std::make_shared<const Prefab>(name, detail::loadPrefabDesc(name));
+    std::lock_guard lock(cache.mutex);
+    cache.prefabs[name] = prefab;
+    return PrefabRef(prefab);
+}
+
+void FieldCodec<PrefabRef>::fromJson(const nlohmann::json& j, PrefabRef& p, const ResolveContext&) {
+    if (j.is_null()) {
+        p = {};
+        return;
+    }
+    if (!j.is_string()) detail::wrongType("a prefab name", j);
+    try {
+        p = PrefabRef::load(j.get<std::string>());
+    } catch (const SceneError& e) {
+        throw FieldError(e.what());
+    }
+}
+
+ObjectDesc parsePrefab(const nlohmann::json& doc, const std::string& fileLabel) {
+    ParseContext ctx{fileLabel, true};
+    return parseObject(doc, ctx, "", true);
+}
+
+SceneDesc parseScene(const nlohmann::json& doc, const std::string& fileLabel) {
+    if (!doc.is_object()) throw SceneError(fileLabel + ": a scene must be a JSON object");
+    for (const auto& [key, value] : doc.items())
+        if (key != "name" && key != "objects") throw SceneError(fileLabel + ": unknown key '" + key + "'");
+    SceneDesc scene;
+    if (doc.contains("name")) scene.name = readValue<std::string>(doc["name"], fileLabel, "name");
+    if (!doc.contains("objects") || !doc["objects"].is_array()) throw SceneError(fileLabel + ": needs an \"objects\" list");
+    ParseContext ctx{fileLabel, false};
+    for (const auto& o : doc["objects"]) scene.roots.push_back(parseObject(o, ctx, "", false));
+    for (const auto& r : scene.roots) scene.objectCount += r.count();
+    return scene;
+}
+
+SceneDesc parseSceneFile(const std::filesystem::path& file) {
+    const std::string label = "scenes/" + file.filename().string();
+    SceneDesc scene = parseScene(readJsonFile(file, label), label);
+    scene.file = file;
+    if (scene.name.empty()) scene.name = file.stem().string();
+    return scene;
+}
+
+}  // namespace vt

@@ -1,0 +1,70 @@
+#pragma once
+// Scene and prefab documents, parsed and checked against the registry but
+// not yet built. Parsing touches no engine state, so the asynchronous loader
+// runs it on a worker thread.
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/Math.h"
+
+namespace vt {
+
+struct TypeInfo;
+
+// A scene or prefab that cannot be loaded; the message names file, object path and field.
+class SceneError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct FieldDesc {
+    std::string name;
+    nlohmann::json value;
+    // References inside `value` are paths relative to the enclosing prefab
+    // instance's root (true) or from the scene root (false).
+    bool relative = false;
+    std::string where;  // "file: object 'path', component 'Type', field 'name'"
+};
+
+struct ComponentDesc {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<FieldDesc> fields;
+    std::string where;
+};
+
+struct ObjectDesc {
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vector3 position;
+    Vector3 rotation;  // Euler degrees
+    Vector3 scale = Vector3::one();
+    bool dontDestroyOnLoad = false;
+    std::vector<ComponentDesc> components;
+    std::vector<ObjectDesc> children;
+    std::string where;  // "file: object 'path'"
+    size_t count() const;  // objects in this tree
+};
+
+struct SceneDesc {
+    std::string name;
+    std::filesystem::path file;
+    std::vector<ObjectDesc> roots;
+    size_t objectCount = 0;
+};
+
+// Reads assets/scenes/<name>.json with every prefab expanded.
+SceneDesc parseSceneFile(const std::filesystem::path& file);
+SceneDesc parseScene(const nlohmann::json& doc, const std::string& fileLabel);
+// A prefab document: one object tree whose references are relative to its root.
+ObjectDesc parsePrefab(const nlohmann::json& doc, const std::string& fileLabel);
+
+}  // namespace vt

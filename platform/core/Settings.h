@@ -1,0 +1,73 @@
+#pragma once
+// Settings: values from settings.json, each declared where it is read with
+// its default and a help text:
+//
+//   static const Setting<bool> openUrls("open_urls", false, "hand addresses to xdg-open");
+//   if (openUrls.get()) ...
+//
+// Dotted keys ("ads.admob.fill_rate") reach into nested objects. A value of
+// the wrong type logs an error once and the default applies.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vt {
+
+struct SettingInfo {
+    std::string key;
+    nlohmann::json defaultValue;
+    std::string help;
+    bool secret = false;  // never printed (ad ids, keys)
+};
+
+class Settings {
+public:
+    // Replaces the loaded values; a missing file is not an error, a malformed one is (logged).
+    static bool load(const std::filesystem::path& file);
+    static void loadJson(const nlohmann::json& doc);
+    static void clear();
+    // The raw value of a key, if the file sets it.
+    static std::optional<nlohmann::json> raw(const std::string& key);
+    static void set(const std::string& key, nlohmann::json value);
+    static std::vector<SettingInfo> declared();
+    static void declare(SettingInfo info);
+    static uint64_t generation();  // changes on every load or set
+};
+
+template <class T> class Setting {
+public:
+    Setting(std::string key, T defaultValue, std::string help, bool secret = false)
+        : key_(std::move(key)), default_(std::move(defaultValue)) {
+        Settings::declare({key_, nlohmann::json(default_), std::move(help), secret});
+    }
+
+    T get() const {
+        const auto value = Settings::raw(key_);
+        if (!value) return default_;
+        try {
+            return value->template get<T>();
+        } catch (const nlohmann::json::exception&) {
+            reportBadType();
+            return default_;
+        }
+    }
+    const std::string& key() const { return key_; }
+    const T& defaultValue() const { return default_; }
+
+private:
+    void reportBadType() const;
+    std::string key_;
+    T default_;
+};
+
+namespace detail {
+void reportBadSetting(const std::string& key, const nlohmann::json& defaultValue);
+}
+
+template <class T> void Setting<T>::reportBadType() const { detail::reportBadSetting(key_, nlohmann::json(default_)); }
+
+}  // namespace vt
