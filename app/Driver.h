@@ -1,0 +1,53 @@
+#pragma once
+// The automation driver: one JSON request in, one JSON answer out. Scenario
+// tests call handle() directly; `vantorra drive` speaks it as JSON lines on
+// stdin/stdout. The driver only injects input and reads or sets state the
+// way a scene or the engine would; it adds no rules of its own.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+
+namespace vt {
+
+// A request the driver cannot carry out; becomes {"ok":false,"error":...}.
+class DriverError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Driver {
+public:
+    using Handler = std::function<nlohmann::json(Driver&, const nlohmann::json& request)>;
+
+    explicit Driver(GameApp& app);
+
+    // Never throws: failures come back as {"ok":false,"error":"..."}.
+    nlohmann::json handle(const nlohmann::json& request);
+    nlohmann::json handleLine(const std::string& line);
+    // Serves requests until "quit" or end of input; returns the exit code.
+    int serve(std::istream& in, std::ostream& out);
+    bool finished() const { return quit_; }
+
+    // Other modules add their commands (e.g. "click" once there is a UI).
+    static void addCommand(const std::string& name, Handler handler);
+
+    GameApp& app() { return app_; }
+    // Runs frames until `done` holds or `maxFrames` pass; false on the limit.
+    bool runUntil(const std::function<bool()>& done, int64_t maxFrames);
+
+private:
+    GameApp& app_;
+    bool quit_ = false;
+};
+
+// Helpers for command handlers.
+const nlohmann::json& requireKey(const nlohmann::json& request, const char* key);
+GameObject& objectAt(const std::string& path);
+Component& componentAt(const nlohmann::json& request);
+
+}  // namespace vt

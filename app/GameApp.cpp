@@ -1,0 +1,89 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+
+#include "platform/core/EventLog.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+#include "platform/prefs/Prefs.h"
+
+namespace vt {
+
+std::filesystem::path defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "vantorra";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "vantorra";
+    return std::filesystem::current_path() / "vantorra-data";
+}
+
+// Writes the frame's preference changes at the very end of every frame.
+class GameApp::PrefsCommitter final : public System {
+public:
+    explicit PrefsCommitter(PrefStore& store) : store_(store) {}
+    void endOfFrame() override { store_.commit(); }
+
+private:
+    PrefStore& store_;
+};
+
+namespace {
+
+std::unique_ptr<PrefStore> openPrefs(const std::filesystem::path& dataDir) {
+    try {
+        return std::make_unique<PrefStore>(dataDir / "prefs.sqlite3");
+    } catch (const std::exception& e) {
+        // Locked by another copy of the game, or unreadable: play on without
+        // touching the file rather than risk the player's progress.
+        Log::error("cannot open the saved progress ({}); this run will not save anything", e.what());
+        return std::make_unique<PrefStore>();
+    }
+}
+
+}  // namespace
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
+    if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) throw std::runtime_error("cannot create the data folder " + options_.dataDir.string() + ": " + ec.message());
+    Log::setFile(options_.dataDir / "log.txt");
+    EventLog::setFile(options_.dataDir / "events.jsonl");
+
+    const auto settings = options_.settingsFile.empty() ? options_.dataDir / "settings.json" : options_.settingsFile;
+    if (!options_.settingsFile.empty() && !std::filesystem::exists(settings, ec))
+        Log::error("settings file {} does not exist; using the defaults", settings.string());
+    Settings::load(settings);
+
+    prefs_ = openPrefs(options_.dataDir);
+    Prefs::use(prefs_.get());
+
+    EngineOptions eo;
+    eo.headless = options_.headless;
+    eo.seed = options_.seed;
+    eo.assetsDir = options_.assetsDir;
+    eo.screenWidth = options_.width;
+    eo.screenHeight = options_.height;
+    engine_ = std::make_unique<Engine>(eo);
+    committer_ = std::make_unique<PrefsCommitter>(*prefs_);
+    engine_->addSystem(*committer_);
+    Log::info("data folder {}, seed {}", options_.dataDir.string(), engine_->seed());
+}
+
+GameApp::~GameApp() {
+    engine_->removeSystem(*committer_);
+    engine_.reset();  // scene teardown may still write preferences
+    prefs_->commit();
+    Prefs::use(nullptr);
+    EventLog::setFile({});
+    Log::setFile({});
+}
+
+bool GameApp::openFirstScene() {
+    if (SceneManager::sceneCountInBuildSettings() == 0) {
+        Log::error("the scene list assets/scenes/build.json is empty or missing");
+        return false;
+    }
+    return engine_->loadSceneNow("0");
+}
+
+}  // namespace vt

@@ -1,0 +1,113 @@
+#include "app/Run.h"
+
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <iostream>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Driver.h"
+#include "app/GameApp.h"
+#include "platform/core/Core.h"
+
+namespace vt {
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void onSignal(int) { g_stop = true; }
+
+AppOptions appOptions(const RunOptions& run, bool headless) {
+    AppOptions ao;
+    ao.headless = headless;
+    ao.dataDir = run.dataDir;
+    ao.settingsFile = run.settingsFile;
+    ao.seed = run.seed;
+    if (!run.size.empty()) {
+        static const std::regex form(R"((\d{2,5})x(\d{2,5}))");
+        std::smatch m;
+        if (!std::regex_match(run.size, m, form)) throw std::runtime_error("--size must look like 1280x800");
+        ao.width = std::stoi(m[1]);
+        ao.height = std::stoi(m[2]);
+    }
+    return ao;
+}
+
+bool queueScene(const std::string& scene) {
+    if (scene.empty()) return true;
+    if (!SceneManager::sceneExists(scene)) {
+        Log::error("--scene {}: no such scene", scene);
+        return false;
+    }
+    SceneManager::loadScene(scene);
+    return true;
+}
+
+}  // namespace
+
+void addRunOptions(CLI::App& app, RunOptions& o) {
+    app.add_flag("--headless", o.headless, "no window or sound: fixed 1/60 s steps, as fast as the machine runs");
+    app.add_option("--data-dir", o.dataDir, "data folder for saved progress, logs and events (default: $XDG_DATA_HOME/vantorra)");
+    app.add_option("--settings", o.settingsFile, "settings file (default: settings.json in the data folder)");
+    app.add_option("--seed", o.seed, "seed of the random generator (default: from the clock)");
+    app.add_option("--scene", o.scene, "open this scene after the first one");
+    auto* frames = app.add_option("--frames", o.frames, "headless: stop after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "headless: stop after this many seconds of unscaled time")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes(frames);
+    app.add_option("--size", o.size, "screen size WxH (default 1280x800)");
+}
+
+int runGame(const RunOptions& run) {
+    bool headless = run.headless;
+    std::optional<int64_t> limit = run.frames;
+    if (run.seconds) limit = static_cast<int64_t>(std::ceil(*run.seconds * 60.0));
+    if (!headless) {
+        // The desktop front-end is not in this build yet: show what the game does headless.
+        std::cerr << "vantorra: no window front-end in this build; running the headless demo\n";
+        headless = true;
+        if (!limit) limit = 20 * 60;
+    }
+    GameApp app(appOptions(run, headless));
+    if (!app.openFirstScene()) return 1;
+    if (!queueScene(run.scene)) return 2;
+
+    g_stop = false;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    int64_t n = 0;
+    Engine& engine = app.engine();
+    while (!g_stop && !engine.quitRequested() && (!limit || n < *limit)) {
+        engine.runFrame();
+        ++n;
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::cout << "vantorra: " << n << " frames, " << Time::unscaledTime() << " s, scene '"
+              << SceneManager::activeSceneName() << "', seed " << engine.seed() << '\n';
+    return 0;
+}
+
+int runDriver(const RunOptions& run, int level) {
+    // Answers go to stdout and nothing else may: logs stay on stderr.
+    GameApp app(appOptions(run, true));
+    if (!app.openFirstScene()) return 1;
+    if (!queueScene(run.scene)) return 2;
+    if (level > 0) {
+        const TypeInfo* selection = Registry::find("LevelSelection");
+        const StaticInfo* selected = selection ? selection->staticField("selectedLevel") : nullptr;
+        if (!selected) {
+            Log::error("--level: this build has no level selection");
+            return 2;
+        }
+        selected->set(level, liveScene());
+        if (!queueScene("Level" + std::to_string(level))) return 2;
+    }
+    Driver driver(app);
+    return driver.serve(std::cin, std::cout);
+}
+
+}  // namespace vt

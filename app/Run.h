@@ -1,0 +1,35 @@
+#pragma once
+// Running the game: the options shared by `vantorra` and `vantorra drive`,
+// the headless frame loop and the driver session.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace vt {
+
+struct RunOptions {
+    bool headless = false;
+    std::filesystem::path dataDir;
+    std::filesystem::path settingsFile;
+    std::optional<uint64_t> seed;
+    std::string scene;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::string size;  // "WxH"
+};
+
+void addRunOptions(CLI::App& app, RunOptions& options);
+
+// The game: a window where there is one, else headless until the bound, a
+// quit, or SIGINT/SIGTERM. Returns the exit code.
+int runGame(const RunOptions& options);
+// `vantorra drive` on stdin/stdout.
+int runDriver(const RunOptions& options, int level);
+
+}  // namespace vt

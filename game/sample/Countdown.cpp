@@ -1,0 +1,27 @@
+#include "game/sample/Countdown.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(Countdown);
+
+void Countdown::start() { startRoutine("Count"); }
+
+Routine Countdown::count() {
+    for (int i = from; i > 0; --i) {
+        Log::info("countdown {}", i);
+        co_await wait(1.f);
+    }
+    Log::info("lift-off");
+    while (launched < flares) {
+        const Vector3 at = transform().position() + Random::insideUnitSphere() * 2.f;
+        GameObject& f = instantiate(flare, at, Quaternion::identity());
+        destroy(f, 1.5f);
+        ++launched;
+        co_await wait(interval);
+    }
+    invoke("Finish", 2.f);
+}
+
+void Countdown::Finish() { Log::info("sample finished: {} flares launched and burnt out", launched); }
+
+}  // namespace vt

@@ -1,0 +1,34 @@
+#pragma once
+// Countdown: counts down, then launches flares from a prefab, each of which
+// burns out after a delay. Sample scene only.
+
+#include "platform/core/Core.h"
+
+namespace vt {
+
+class Countdown : public Behaviour {
+public:
+    int from = 3;
+    int flares = 4;
+    float interval = 0.5f;
+    PrefabRef flare;
+    int launched = 0;
+
+    void Finish();
+
+    static void reflect(Reflector<Countdown>& r) {
+        r.field("from", &Countdown::from);
+        r.field("flares", &Countdown::flares);
+        r.field("interval", &Countdown::interval);
+        r.field("flare", &Countdown::flare);
+        r.field("launched", &Countdown::launched);
+        r.op("Finish", &Countdown::Finish);
+        r.routine("Count", &Countdown::count);
+    }
+
+private:
+    void start() override;
+    Routine count();
+};
+
+}  // namespace vt

@@ -1,0 +1,16 @@
+#include "game/sample/Flare.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(Flare);
+
+void Flare::start() {
+    const Vector3 p = transform().position();
+    Log::info("flare up at ({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);
+}
+
+void Flare::update() { transform().translate(Vector3::up() * riseSpeed * Time::deltaTime(), Space::World); }
+
+void Flare::onDestroy() { Log::info("flare out at height {:.1f}", transform().position().y); }
+
+}  // namespace vt

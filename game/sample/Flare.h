@@ -1,0 +1,20 @@
+#pragma once
+// Flare: rises until it is destroyed. Sample scene only.
+
+#include "platform/core/Core.h"
+
+namespace vt {
+
+class Flare : public Behaviour {
+public:
+    float riseSpeed = 3.f;
+
+    static void reflect(Reflector<Flare>& r) { r.field("riseSpeed", &Flare::riseSpeed); }
+
+private:
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+};
+
+}  // namespace vt

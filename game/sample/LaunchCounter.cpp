@@ -1,0 +1,16 @@
+#include "game/sample/LaunchCounter.h"
+
+#include "platform/prefs/Prefs.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(LaunchCounter);
+
+void LaunchCounter::awake() {
+    const int n = Prefs::getInt(key) + 1;
+    Prefs::setInt(key, n);
+    ++launchesThisRun;
+    Log::info("sample launch number {}", n);
+}
+
+}  // namespace vt

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the game. Arguments go to vantorra.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+cmake --preset release >/dev/null
+cmake --build build/release -j"$(nproc)" --target vantorra
+exec build/release/vantorra "$@"
