@@ -308,6 +308,11 @@ void registerBuiltins() {
     c.emplace("screenshot", [](Driver&, const json&) { return notYet("screenshots need the renderer"); });
 }
 
+void ensureBuiltins() {
+    static const bool done = (registerBuiltins(), true);
+    (void)done;
+}
+
 }  // namespace
 
 const json& requireKey(const json& request, const char* key) {
@@ -330,12 +335,11 @@ Component& componentAt(const json& request) {
     return *c;
 }
 
-Driver::Driver(GameApp& app) : app_(app) {
-    if (commands().empty()) registerBuiltins();
-}
+Driver::Driver(GameApp& app) : app_(app) { ensureBuiltins(); }
 
+// Modules may add commands from static initialisers, before any Driver exists.
 void Driver::addCommand(const std::string& name, Handler handler) {
-    if (commands().empty()) registerBuiltins();
+    ensureBuiltins();
     commands()[name] = std::move(handler);
 }
 

@@ -16,6 +16,8 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "vantorra-data";
 }
 
+constexpr int kLast = 1 << 30;
+
 // Writes the frame's preference changes at the very end of every frame.
 class GameApp::PrefsCommitter final : public System {
 public:
@@ -65,7 +67,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     eo.screenHeight = options_.height;
     engine_ = std::make_unique<Engine>(eo);
     committer_ = std::make_unique<PrefsCommitter>(*prefs_);
-    engine_->addSystem(*committer_);
+    engine_->addSystem(*committer_, kLast);  // after every other system's end of frame
     Log::info("data folder {}, seed {}", options_.dataDir.string(), engine_->seed());
 }
 

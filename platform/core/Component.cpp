@@ -19,7 +19,7 @@ nlohmann::json Component::call(std::string_view operation, const nlohmann::json&
 
 void Component::refreshLive() {
     const bool shouldLive = gameObject_->attached_ && gameObject_->activeInHierarchy_ && awoken_ && enabledSelf() &&
-                            !destroying_ && type_->name != "Transform";
+                            !destroying_ && this != &gameObject_->transform();
     if (shouldLive == live_) return;
     EngineImpl& e = Engine::current().impl();
     live_ = shouldLive;

@@ -27,6 +27,7 @@ Engine::Engine(EngineOptions options) : impl_(std::make_unique<EngineImpl>(std::
     e.seed = e.options.seed ? *e.options.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::initState(e.seed);
+    Log::setFrame(0);
     Registry::resetStatics();
     detail::clearPrefabCache();
 
@@ -51,6 +52,9 @@ Engine::~Engine() {
     for (GameObject* r : roots) e.destroyObjectNow(*r);
     e.owned.clear();
     e.routines.destroyAll();
+    e.systems.clear();
+    // Newest first: a system may lean on one made before it.
+    while (!e.ownedSystems.empty()) e.ownedSystems.pop_back();
     g_current = nullptr;
 }
 
@@ -61,8 +65,25 @@ Engine& Engine::current() {
 
 Engine* Engine::tryCurrent() { return g_current; }
 
-void Engine::addSystem(System& s) { impl_->systems.push_back(&s); }
-void Engine::removeSystem(System& s) { std::erase(impl_->systems, &s); }
+void Engine::addSystem(System& s, int order) {
+    auto& list = impl_->systems;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.order > order; });
+    list.insert(it, {&s, order});
+}
+System* Engine::findOwnedSystem(std::type_index type) const {
+    for (const auto& [t, s] : impl_->ownedSystems)
+        if (t == type) return s.get();
+    return nullptr;
+}
+
+void Engine::ownSystem(std::type_index type, std::unique_ptr<System> system, int order) {
+    addSystem(*system, order);
+    impl_->ownedSystems.emplace_back(type, std::move(system));
+}
+
+void Engine::removeSystem(System& s) {
+    std::erase_if(impl_->systems, [&](const auto& e) { return e.system == &s; });
+}
 const std::vector<GameObject*>& Engine::rootObjects() const { return impl_->roots; }
 int Engine::screenWidth() const { return impl_->options.screenWidth; }
 int Engine::screenHeight() const { return impl_->options.screenHeight; }
@@ -89,13 +110,14 @@ void Engine::runFrames(int64_t n) {
 void Engine::runFrame() {
     EngineImpl& e = *impl_;
     ++e.frame;
+    Log::setFrame(e.frame);
     e.unscaledDeltaTime = e.options.headless ? EngineImpl::kFixedDelta : e.nextFrameDelta;
     e.deltaTime = e.unscaledDeltaTime * e.timeScale;
     e.time += e.deltaTime;
     e.unscaledTime += e.unscaledDeltaTime;
 
     // 1. input
-    for (System* s : e.systems) s->sampleInput();
+    for (auto [s, order] : e.systems) s->sampleInput();
 
     // 2. fixed steps, as many as scaled time asks for (at most 5)
     e.fixedAccumulator += e.deltaTime;
@@ -103,7 +125,7 @@ void Engine::runFrame() {
     while (e.fixedAccumulator >= EngineImpl::kFixedDelta - 1e-7 && steps < 5) {
         e.inFixedStep = true;
         e.runHookList(2, [](Component& c) { c.fixedUpdate(); });
-        for (System* s : e.systems) s->physicsStep(EngineImpl::kFixedDelta);
+        for (auto [s, order] : e.systems) s->physicsStep(EngineImpl::kFixedDelta);
         e.inFixedStep = false;
         e.fixedAccumulator -= EngineImpl::kFixedDelta;
         ++steps;
@@ -131,21 +153,21 @@ void Engine::runFrame() {
     e.routines.runDue(e.time + kTimeEpsilon, e.unscaledTime + kTimeEpsilon, e.frame);
 
     // 5. tweens, then animation
-    for (System* s : e.systems) s->animate();
+    for (auto [s, order] : e.systems) s->animate();
 
     // 6.
     e.runHookList(1, [](Component& c) { c.lateUpdate(); });
 
     // 7. render, then the GUI pass
-    for (System* s : e.systems) s->render();
+    for (auto [s, order] : e.systems) s->render();
     e.runHookList(3, [](Component& c) { c.onGui(); });
-    for (System* s : e.systems) s->gui();
+    for (auto [s, order] : e.systems) s->gui();
 
     // 8. end of frame
     e.routines.runEndOfFrame(e.frame);
     e.processDestroys();
     e.processSceneLoads();
-    for (System* s : e.systems) s->endOfFrame();
+    for (auto [s, order] : e.systems) s->endOfFrame();
 }
 
 // ---- hook lists -------------------------------------------------------------
@@ -319,7 +341,7 @@ void EngineImpl::destroyComponentNow(Component& c) {
     }
     c.destroying_ = true;
     c.refreshLive();
-    for (System* s : systems) s->onDestroying(c);
+    for (auto [s, order] : systems) s->onDestroying(c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         timers.forget(*b);
         b->stopAllRoutines();
@@ -344,7 +366,7 @@ void EngineImpl::destroyObjectNow(GameObject& obj) {
     for (GameObject* g : tree)
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component& c = *g->components_[i];
-            for (System* s : systems) s->onDestroying(c);
+            for (auto [s, order] : systems) s->onDestroying(c);
             if (auto* b = dynamic_cast<Behaviour*>(&c)) {
                 timers.forget(*b);
                 b->stopAllRoutines();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -58,8 +59,13 @@ public:
     // Window mode: the measured length of the next frame (clamped to 0.1 s).
     void setFrameDelta(float unscaledSeconds);
 
-    void addSystem(System& system);
+    // Systems step in ascending `order`, then in the order they were added.
+    void addSystem(System& system, int order = 0);
     void removeSystem(System& system);
+    // The engine's own instance of a module's system, made on first use and
+    // stepped at S::kOrder. Modules reach their system this way, so neither
+    // the app nor a test has to wire anything up.
+    template <class S> S& system();
 
     // Builds and starts a scene at once, without running a frame (start-up).
     // Returns false, logging why, if it cannot be loaded.
@@ -78,8 +84,18 @@ public:
     EngineImpl& impl() { return *impl_; }
 
 private:
+    System* findOwnedSystem(std::type_index type) const;
+    void ownSystem(std::type_index type, std::unique_ptr<System> system, int order);
     std::unique_ptr<EngineImpl> impl_;
 };
+
+template <class S> S& Engine::system() {
+    if (System* s = findOwnedSystem(typeid(S))) return static_cast<S&>(*s);
+    auto made = std::make_unique<S>();
+    S& ref = *made;
+    ownSystem(typeid(S), std::move(made), S::kOrder);
+    return ref;
+}
 
 // ---- what game code calls -------------------------------------------------
 

@@ -174,7 +174,12 @@ struct EngineImpl {
 
     Timers timers;
     RoutineScheduler routines;
-    std::vector<System*> systems;
+    struct SystemEntry {
+        System* system;
+        int order;
+    };
+    std::vector<SystemEntry> systems;
+    std::vector<std::pair<std::type_index, std::unique_ptr<System>>> ownedSystems;
 
     // Scenes.
     std::vector<std::string> buildScenes;

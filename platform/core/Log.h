@@ -17,7 +17,8 @@ enum class LogLevel { Info, Warn, Error };
 struct LogLine {
     uint64_t seq = 0;
     LogLevel level = LogLevel::Info;
-    double time = 0;          // unscaled seconds since launch
+    double time = 0;          // wall-clock seconds since launch
+    int64_t frame = 0;
     std::string text;
 };
 
@@ -41,6 +42,8 @@ public:
     static void setStderrEnabled(bool enabled);
     // Lines with seq > since, oldest first (the ring keeps the newest few thousand).
     static std::vector<LogLine> since(uint64_t since);
+    // The engine's frame number, shown on every line.
+    static void setFrame(int64_t frame);
     static uint64_t lastSeq();
     static void clearRing();
 };

@@ -11,7 +11,9 @@
 namespace vt {
 namespace {
 
+// The asynchronous scene loader looks types up from its worker thread.
 struct RegistryState {
+    std::mutex mutex;
     std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
     std::vector<std::function<void()>> resetHooks;
@@ -38,6 +40,7 @@ const StaticInfo* TypeInfo::staticField(std::string_view n) const { return byNam
 
 TypeInfo& Registry::insert(std::string name, std::type_index type) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     if (auto it = s.byType.find(type); it != s.byType.end()) return *it->second;
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
@@ -50,17 +53,20 @@ TypeInfo& Registry::insert(std::string name, std::type_index type) {
 
 const TypeInfo* Registry::find(std::string_view name) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     auto it = s.byName.find(name);
     return it == s.byName.end() ? nullptr : it->second.get();
 }
 
 const TypeInfo* Registry::find(std::type_index type) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     auto it = s.byType.find(type);
     return it == s.byType.end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> Registry::all() {
+    std::lock_guard lock(state().mutex);
     std::vector<const TypeInfo*> out;
     for (const auto& [name, info] : state().byName) out.push_back(info.get());
     return out;
