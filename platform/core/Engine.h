@@ -103,7 +103,11 @@ template <class S> S& Engine::system() {
 // frame, or after `delay` seconds of scaled time.
 void destroy(Object* target, float delay = 0.f);
 template <class T> void destroy(const Ref<T>& target, float delay = 0.f) { destroy(target.get(), delay); }
-template <class T> void destroy(T& target, float delay = 0.f) { destroy(static_cast<Object*>(&target), delay); }
+template <class T>
+    requires std::is_base_of_v<Object, T>
+void destroy(T& target, float delay = 0.f) {
+    destroy(static_cast<Object*>(&target), delay);
+}
 
 GameObject& instantiate(const PrefabRef& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
 GameObject& instantiate(const PrefabRef& prefab, Transform* parent = nullptr);

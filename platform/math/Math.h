@@ -4,6 +4,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quaternion.h"
+#include "platform/math/Ray.h"
 #include "platform/math/Trs.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
