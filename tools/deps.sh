@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev libfmt-dev libgtest-dev libbenchmark-dev
   fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri
 )
 
 missing=()
