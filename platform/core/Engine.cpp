@@ -50,6 +50,7 @@ Engine::~Engine() {
     e.asyncLoad.reset();
     const std::vector<GameObject*> roots = e.roots;
     for (GameObject* r : roots) e.destroyObjectNow(*r);
+    e.finishDestroys();
     e.owned.clear();
     e.routines.destroyAll();
     e.systems.clear();
@@ -331,6 +332,7 @@ void EngineImpl::processDestroys() {
         for (ObjectId id : batch)
             if (Object* o = Object::resolve(id)) destroyNow(o);
     }
+    finishDestroys();
 }
 
 void EngineImpl::destroyComponentNow(Component& c) {
@@ -356,6 +358,7 @@ void EngineImpl::destroyObjectNow(GameObject& obj) {
     obj.forEachInTree([&](GameObject& g) { tree.push_back(&g); }, true);
     for (GameObject* g : tree) {
         g->destroying_ = true;
+        g->attached_ = false;  // out of every lookup from here on
         for (auto& c : g->components_) c->destroying_ = true;
     }
     // onDisable for everything that was live, then onDestroy.
@@ -373,15 +376,25 @@ void EngineImpl::destroyObjectNow(GameObject& obj) {
             }
             if (c.awoken_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
         }
-    // Unlink from the tree.
+    // A child leaves its parent now; a root stays in the (inactive, so
+    // invisible) root list until the batch ends, when all doomed roots leave
+    // in one pass instead of one scan each.
     if (Transform* p = obj.transform().parent_) {
         std::erase(p->children_, &obj.transform());
         obj.transform().parent_ = nullptr;
     } else {
-        std::erase(roots, &obj);
+        doomedRoots = true;
+    }
+    doomed.insert(doomed.end(), tree.begin(), tree.end());
+}
+
+void EngineImpl::finishDestroys() {
+    if (doomedRoots) {
+        std::erase_if(roots, [](const GameObject* g) { return g->destroying_; });
+        doomedRoots = false;
     }
     // Children first, so no object outlives its links.
-    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
         GameObject* g = *it;
         const size_t index = g->ownedIndex_;
         if (index >= owned.size() || owned[index].get() != g) continue;
@@ -391,6 +404,7 @@ void EngineImpl::destroyObjectNow(GameObject& obj) {
         }
         owned.pop_back();
     }
+    doomed.clear();
 }
 
 void dontDestroyOnLoad(GameObject& object) {

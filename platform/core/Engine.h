@@ -120,16 +120,15 @@ void dontDestroyOnLoad(GameObject& object);
 
 namespace detail {
 void forEachActiveObject(const std::function<void(GameObject&)>& f);
+// The first active object, depth first, that `match` accepts; `match` must not change the tree.
+GameObject* findFirstActive(const std::function<bool(GameObject&)>& match);
 // The object at a path from the scene root, optionally only through active objects.
 GameObject* findLive(std::string_view path, bool activeOnly);
 }  // namespace detail
 
 template <class T> T* findObjectOfType() {
-    T* found = nullptr;
-    detail::forEachActiveObject([&](GameObject& g) {
-        if (!found) found = g.getComponent<T>();
-    });
-    return found;
+    GameObject* g = detail::findFirstActive([](GameObject& o) { return o.getComponent<T>() != nullptr; });
+    return g ? g->getComponent<T>() : nullptr;
 }
 
 template <class T> std::vector<T*> findObjectsOfType() {

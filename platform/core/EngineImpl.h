@@ -170,6 +170,8 @@ struct EngineImpl {
     std::array<size_t, 4> hookHoles{};
     std::vector<ObjectId> pendingStart;
     std::vector<ObjectId> destroyQueue;
+    std::vector<GameObject*> doomed;  // destroyed this batch, freed at its end
+    bool doomedRoots = false;
     std::priority_queue<PendingDestroy, std::vector<PendingDestroy>, std::greater<>> delayedDestroys;
 
     Timers timers;
@@ -206,7 +208,8 @@ struct EngineImpl {
     std::vector<GameObject*> adopt(std::vector<std::unique_ptr<GameObject>> objects, Transform* parent);
     void adoptAll(std::vector<std::unique_ptr<GameObject>> objects, Transform* parent);
     void destroyNow(Object* target);
-    void destroyObjectNow(GameObject& obj);
+    void destroyObjectNow(GameObject& obj);  // hooks now; the memory goes in finishDestroys
+    void finishDestroys();
     void destroyComponentNow(Component& c);
     void processDestroys();
 

@@ -64,7 +64,7 @@ GameObject* findPath(const std::vector<GameObject*>& roots, std::string_view pat
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (GameObject* r : roots) {
-        if (r->name != first || (activeOnly && !r->activeInHierarchy())) continue;
+        if (r->name != first || !r->inScene() || (activeOnly && !r->activeInHierarchy())) continue;
         if (slash == std::string_view::npos) return r;
         Transform* t = &r->transform();
         std::string_view rest = path.substr(slash + 1);
@@ -92,21 +92,32 @@ GameObject* detail::findLive(std::string_view path, bool activeOnly) {
     return e ? findPath(e->rootObjects(), path, activeOnly) : nullptr;
 }
 
+namespace {
+// Depth first, stopping at the first match; `match` must not change the tree.
+template <class P> GameObject* firstActive(GameObject& g, const P& match) {
+    if (!g.activeInHierarchy()) return nullptr;
+    if (match(g)) return &g;
+    for (Transform* c : g.transform().children())
+        if (GameObject* found = firstActive(c->gameObject(), match)) return found;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* detail::findFirstActive(const std::function<bool(GameObject&)>& match) {
+    Engine* e = Engine::tryCurrent();
+    if (!e) return nullptr;
+    for (GameObject* r : e->rootObjects())
+        if (GameObject* found = firstActive(*r, match)) return found;
+    return nullptr;
+}
+
 GameObject* GameObject::find(std::string_view nameOrPath) {
     if (nameOrPath.find('/') != std::string_view::npos) return detail::findLive(nameOrPath, true);
-    GameObject* found = nullptr;
-    detail::forEachActiveObject([&](GameObject& g) {
-        if (!found && g.name == nameOrPath) found = &g;
-    });
-    return found;
+    return detail::findFirstActive([&](GameObject& g) { return g.name == nameOrPath; });
 }
 
 GameObject* GameObject::findWithTag(std::string_view t) {
-    GameObject* found = nullptr;
-    detail::forEachActiveObject([&](GameObject& g) {
-        if (!found && g.tag == t) found = &g;
-    });
-    return found;
+    return detail::findFirstActive([&](GameObject& g) { return g.tag == t; });
 }
 
 std::vector<GameObject*> GameObject::findAllWithTag(std::string_view t) {

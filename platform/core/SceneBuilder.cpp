@@ -111,14 +111,16 @@ void SceneBuilder::Pending::apply(Item& item) {
     for (size_t k = 0; k < d.components.size(); ++k) {
         Component& c = *item.components[k];
         for (const FieldDesc& f : d.components[k].fields) {
+            // Built only when needed: most loads have no error to report.
+            auto where = [&] {
+                return (f.origin.empty() ? d.where : f.origin) + ", component '" + c.typeName() + "', field '" + f.name + "'";
+            };
             const FieldInfo* info = c.type().field(f.name);
-            if (!info) throw SceneError(f.where + ": unknown field");
+            if (!info) throw SceneError(where() + ": unknown field");
             try {
                 info->set(c, f.value, BuildContext(*this, f.relative || (prefab && !cloneSource)));
-            } catch (const FieldError& e) {
-                throw SceneError(f.where + ": " + e.what());
             } catch (const std::exception& e) {
-                throw SceneError(f.where + ": " + e.what());
+                throw SceneError(where() + ": " + e.what());
             }
         }
     }

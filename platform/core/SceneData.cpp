@@ -92,7 +92,10 @@ void rebaseReferences(ObjectDesc& d, const std::string& prefix, bool intoScene) 
     for (auto& child : d.children) rebaseReferences(child, prefix, intoScene);
 }
 
-void applyComponent(ObjectDesc& d, const json& j, const ParseContext& ctx, const std::string& where) {
+// `origin` is empty when the component is written on the object itself, else
+// the place of the override that reaches into it.
+void applyComponent(ObjectDesc& d, json& j, const ParseContext& ctx, const std::string& where,
+                    const std::string& origin = {}) {
     if (!j.is_object()) fail(where, "a component must be an object, got " + detail::describe(j));
     static const std::set<std::string, std::less<>> allowed = {"type", "enabled", "fields"};
     for (const auto& [key, value] : j.items())
@@ -108,16 +111,15 @@ void applyComponent(ObjectDesc& d, const json& j, const ParseContext& ctx, const
     for (auto& c : d.components)
         if (c.type == type) target = &c;
     if (!target) {
-        d.components.push_back({type, true, {}, compWhere});
+        d.components.push_back({type, true, {}});
         target = &d.components.back();
     }
     if (j.contains("enabled")) target->enabled = readValue<bool>(j["enabled"], compWhere, "enabled");
     if (!j.contains("fields")) return;
     if (!j["fields"].is_object()) fail(compWhere, "\"fields\" must be an object");
-    for (const auto& [name, value] : j["fields"].items()) {
-        const std::string fieldWhere = compWhere + ", field '" + name + "'";
-        if (!type->field(name)) fail(fieldWhere, "unknown field");
-        FieldDesc f{name, value, ctx.prefabFile, fieldWhere};
+    for (auto& [name, value] : j["fields"].items()) {
+        if (!type->field(name)) fail(compWhere + ", field '" + name + "'", "unknown field");
+        FieldDesc f{name, std::move(value), ctx.prefabFile, origin};
         bool replaced = false;
         for (auto& existing : target->fields)
             if (existing.name == name) {
@@ -128,7 +130,7 @@ void applyComponent(ObjectDesc& d, const json& j, const ParseContext& ctx, const
     }
 }
 
-ObjectDesc parseObject(const json& j, const ParseContext& ctx, const std::string& parentPath, bool fileRoot);
+ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& parentPath, bool fileRoot);
 
 // Object-level keys that a scene may set on an object or a prefab instance.
 void applyObjectKeys(ObjectDesc& d, const json& j, const std::string& where) {
@@ -162,7 +164,7 @@ ObjectDesc* findDescendant(ObjectDesc& d, std::string_view path) {
     return cur;
 }
 
-ObjectDesc parseObject(const json& j, const ParseContext& ctx, const std::string& parentPath, bool fileRoot) {
+ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& parentPath, bool fileRoot) {
     const std::string provisional =
         joinPath(parentPath, j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
                                                                                           : "GameObject");
@@ -193,11 +195,11 @@ ObjectDesc parseObject(const json& j, const ParseContext& ctx, const std::string
 
     if (j.contains("components")) {
         if (!j["components"].is_array()) fail(where, "\"components\" must be a list");
-        for (const auto& c : j["components"]) applyComponent(d, c, ctx, where);
+        for (auto& c : j["components"]) applyComponent(d, c, ctx, where);
     }
     if (j.contains("overrides")) {
         if (!j["overrides"].is_object()) fail(where, "\"overrides\" must be an object of \"path\" or \"path#Type\" keys");
-        for (const auto& [key, value] : j["overrides"].items()) {
+        for (auto& [key, value] : j["overrides"].items()) {
             const size_t hash = key.find('#');
             const std::string sub = key.substr(0, hash);
             ObjectDesc* target = findDescendant(d, sub == "." ? "" : sub);
@@ -211,14 +213,15 @@ ObjectDesc parseObject(const json& j, const ParseContext& ctx, const std::string
                         fail(overWhere, "unknown key '" + k + "'");
                 applyObjectKeys(*target, value, overWhere);
             } else {
-                applyComponent(*target, json{{"type", key.substr(hash + 1)}, {"fields", value}}, ctx, overWhere);
+                json component{{"type", key.substr(hash + 1)}, {"fields", std::move(value)}};
+                applyComponent(*target, component, ctx, overWhere, overWhere);
             }
         }
     }
     if (j.contains("children")) {
         if (!j["children"].is_array()) fail(where, "\"children\" must be a list");
         ParseContext inner = ctx;
-        for (const auto& c : j["children"]) d.children.push_back(parseObject(c, inner, path, false));
+        for (auto& c : j["children"]) d.children.push_back(parseObject(c, inner, path, false));
     }
     return d;
 }
@@ -265,7 +268,8 @@ std::shared_ptr<const ObjectDesc> detail::loadPrefabDesc(const std::string& name
         throw SceneError("bad prefab name '" + name + "'");
     const auto file = Assets::path("prefabs/" + name + ".json");
     const std::string label = "prefabs/" + name + ".json";
-    auto desc = std::make_shared<const ObjectDesc>(parsePrefab(readJsonFile(file, label), label));
+    json doc = readJsonFile(file, label);
+    auto desc = std::make_shared<const ObjectDesc>(parseObject(doc, ParseContext{label, true}, "", true));
     std::lock_guard lock(cache.mutex);
     cache.descs[name] = desc;
     return desc;
@@ -304,11 +308,16 @@ void FieldCodec<PrefabRef>::fromJson(const nlohmann::json& j, PrefabRef& p, cons
 }
 
 ObjectDesc parsePrefab(const nlohmann::json& doc, const std::string& fileLabel) {
-    ParseContext ctx{fileLabel, true};
-    return parseObject(doc, ctx, "", true);
+    json copy = doc;
+    return parseObject(copy, ParseContext{fileLabel, true}, "", true);
 }
 
 SceneDesc parseScene(const nlohmann::json& doc, const std::string& fileLabel) {
+    json copy = doc;
+    return parseScene(std::move(copy), fileLabel);
+}
+
+SceneDesc parseScene(nlohmann::json&& doc, const std::string& fileLabel) {
     if (!doc.is_object()) throw SceneError(fileLabel + ": a scene must be a JSON object");
     for (const auto& [key, value] : doc.items())
         if (key != "name" && key != "objects") throw SceneError(fileLabel + ": unknown key '" + key + "'");
@@ -316,7 +325,7 @@ SceneDesc parseScene(const nlohmann::json& doc, const std::string& fileLabel) {
     if (doc.contains("name")) scene.name = readValue<std::string>(doc["name"], fileLabel, "name");
     if (!doc.contains("objects") || !doc["objects"].is_array()) throw SceneError(fileLabel + ": needs an \"objects\" list");
     ParseContext ctx{fileLabel, false};
-    for (const auto& o : doc["objects"]) scene.roots.push_back(parseObject(o, ctx, "", false));
+    for (auto& o : doc["objects"]) scene.roots.push_back(parseObject(o, ctx, "", false));
     for (const auto& r : scene.roots) scene.objectCount += r.count();
     return scene;
 }

@@ -29,14 +29,15 @@ struct FieldDesc {
     // References inside `value` are paths relative to the enclosing prefab
     // instance's root (true) or from the scene root (false).
     bool relative = false;
-    std::string where;  // "file: object 'path', component 'Type', field 'name'"
+    // Where the value was written when that is not the object's own place
+    // (an override from an enclosing file); error messages only.
+    std::string origin;
 };
 
 struct ComponentDesc {
     const TypeInfo* type = nullptr;
     bool enabled = true;
     std::vector<FieldDesc> fields;
-    std::string where;
 };
 
 struct ObjectDesc {
@@ -64,6 +65,7 @@ struct SceneDesc {
 // Reads assets/scenes/<name>.json with every prefab expanded.
 SceneDesc parseSceneFile(const std::filesystem::path& file);
 SceneDesc parseScene(const nlohmann::json& doc, const std::string& fileLabel);
+SceneDesc parseScene(nlohmann::json&& doc, const std::string& fileLabel);  // takes the values out of doc
 // A prefab document: one object tree whose references are relative to its root.
 ObjectDesc parsePrefab(const nlohmann::json& doc, const std::string& fileLabel);
 

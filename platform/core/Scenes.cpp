@@ -88,6 +88,7 @@ bool EngineImpl::switchTo(const std::string& name, std::vector<std::unique_ptr<G
         if (!r->dontDestroyOnLoad_) leaving.push_back(r);
     std::erase_if(roots, [](GameObject* r) { return !r->dontDestroyOnLoad_; });
     for (GameObject* r : leaving) destroyObjectNow(*r);
+    finishDestroys();
 
     activeScene = name;
     activeSceneIndex = -1;
@@ -243,9 +244,7 @@ ObjectDesc describeLive(const GameObject& g) {
         ComponentDesc cd;
         cd.type = &c->type();
         if (const auto* b = dynamic_cast<const Behaviour*>(c.get())) cd.enabled = b->enabled();
-        cd.where = d.where + ", component '" + c->typeName() + "'";
-        for (const FieldInfo& f : c->type().fields)
-            cd.fields.push_back({f.name, f.get(*c), false, cd.where + ", field '" + f.name + "'"});
+        for (const FieldInfo& f : c->type().fields) cd.fields.push_back({f.name, f.get(*c), false, {}});
         d.components.push_back(std::move(cd));
     }
     for (const Transform* child : g.transform().children()) d.children.push_back(describeLive(child->gameObject()));
