@@ -6,10 +6,19 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh
 jobs="$(nproc)"
 
+# Window tests need a display: give them a virtual one when there is none.
+run_ctest() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest "$@"
+  else
+    ctest "$@"
+  fi
+}
+
 cmake --preset release
 cmake --build build/release -j"$jobs"
-ctest --preset release -j"$jobs"
+run_ctest --preset release -j"$jobs"
 
 cmake --preset asan -DVANTORRA_BENCH=OFF
 cmake --build build/asan -j"$jobs"
-ctest --preset asan -j"$jobs"
+run_ctest --preset asan -j"$jobs"
