@@ -118,7 +118,7 @@ void Engine::runFrame() {
     e.unscaledTime += e.unscaledDeltaTime;
 
     // 1. input
-    for (auto [s, order] : e.systems) s->sampleInput();
+    e.forEachSystem("sampleInput", [&](System& s) { s.sampleInput(); });
 
     // 2. fixed steps, as many as scaled time asks for (at most 5)
     e.fixedAccumulator += e.deltaTime;
@@ -126,7 +126,7 @@ void Engine::runFrame() {
     while (e.fixedAccumulator >= EngineImpl::kFixedDelta - 1e-7 && steps < 5) {
         e.inFixedStep = true;
         e.runHookList(2, [](Component& c) { c.fixedUpdate(); });
-        for (auto [s, order] : e.systems) s->physicsStep(EngineImpl::kFixedDelta);
+        e.forEachSystem("physicsStep", [&](System& s) { s.physicsStep(EngineImpl::kFixedDelta); });
         e.inFixedStep = false;
         e.fixedAccumulator -= EngineImpl::kFixedDelta;
         ++steps;
@@ -154,21 +154,21 @@ void Engine::runFrame() {
     e.routines.runDue(e.time + kTimeEpsilon, e.unscaledTime + kTimeEpsilon, e.frame);
 
     // 5. tweens, then animation
-    for (auto [s, order] : e.systems) s->animate();
+    e.forEachSystem("animate", [&](System& s) { s.animate(); });
 
     // 6.
     e.runHookList(1, [](Component& c) { c.lateUpdate(); });
 
     // 7. render, then the GUI pass
-    for (auto [s, order] : e.systems) s->render();
+    e.forEachSystem("render", [&](System& s) { s.render(); });
     e.runHookList(3, [](Component& c) { c.onGui(); });
-    for (auto [s, order] : e.systems) s->gui();
+    e.forEachSystem("gui", [&](System& s) { s.gui(); });
 
     // 8. end of frame
     e.routines.runEndOfFrame(e.frame);
     e.processDestroys();
     e.processSceneLoads();
-    for (auto [s, order] : e.systems) s->endOfFrame();
+    e.forEachSystem("endOfFrame", [&](System& s) { s.endOfFrame(); });
 }
 
 // ---- hook lists -------------------------------------------------------------

@@ -191,6 +191,17 @@ struct EngineImpl {
     std::unique_ptr<AsyncLoad> asyncLoad;
     bool quit = false;
 
+    // Runs a hook on every system; one that throws is logged and the frame goes on.
+    template <class F> void forEachSystem(const char* hook, F&& f) {
+        for (size_t i = 0; i < systems.size(); ++i) {
+            try {
+                f(*systems[i].system);
+            } catch (const std::exception& ex) {
+                Log::error("{} of a system failed: {}", hook, ex.what());
+            }
+        }
+    }
+
     // Hook list management.
     void addToHookLists(Component& c);
     void removeFromHookLists(Component& c);
