@@ -193,7 +193,7 @@ template <class T> bool Registry::add(std::string name) {
 
 template <class T> const TypeInfo& Registry::ensure() {
     if (const TypeInfo* found = find(typeid(T))) return *found;
-    add<T>(typeid(T).name());
+    add<T>(detail::typeNameOf(typeid(T)));
     return *find(typeid(T));
 }
 
