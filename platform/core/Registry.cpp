@@ -42,6 +42,8 @@ TypeInfo& Registry::insert(std::string name, std::type_index type) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (auto it = s.byType.find(type); it != s.byType.end()) return *it->second;
+    // Two classes under one name would leave components pointing at a dead entry.
+    if (s.byName.contains(name)) throw std::logic_error("two component classes registered as '" + name + "'");
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = type;

@@ -1,0 +1,53 @@
+#pragma once
+// Image: a sprite (or a plain colour) filling its rect, cut down by
+// `fillAmount` (0..1, clamped when set): horizontally from the left or
+// right, vertically from the bottom or top, or as a radial wipe round the
+// centre. A fill of 1 shows the whole image. Hit-testing uses the whole
+// rect, whatever the fill.
+
+#include <string>
+
+#include "platform/ui/EnumCodec.h"
+#include "platform/ui/Graphic.h"
+
+namespace vt {
+
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+template <> struct FieldCodec<FillMethod> : detail::NamedEnumCodec<FillMethod, 3> {
+    static constexpr Names kNames{{{FillMethod::Horizontal, "horizontal"},
+                                   {FillMethod::Vertical, "vertical"},
+                                   {FillMethod::Radial360, "radial360"}}};
+    static const char* typeName() { return "fillMethod"; }
+    static nlohmann::json toJson(FillMethod v) { return write(v, kNames); }
+    static void fromJson(const nlohmann::json& j, FillMethod& v, const ResolveContext&) {
+        read(j, v, kNames, "a fill method");
+    }
+};
+
+class Image final : public Graphic {
+public:
+    std::string sprite;  // texture name; empty: a plain colour
+    FillMethod fillMethod = FillMethod::Horizontal;
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    // Radial360: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    bool fillClockwise = true;  // radial only
+
+    float fillAmount() const;
+    void setFillAmount(float amount);
+
+    static void reflect(Reflector<Image>& r) {
+        r.base<Graphic>();
+        r.field("sprite", &Image::sprite);
+        r.field("fillMethod", &Image::fillMethod);
+        r.field("fillOrigin", &Image::fillOrigin);
+        r.field("fillClockwise", &Image::fillClockwise);
+        r.field("fillAmount", &Image::fillAmount_);
+    }
+
+private:
+    float fillAmount_ = 1;
+};
+
+}  // namespace vt

@@ -1,0 +1,5 @@
+#include "UiTestSupport.h"
+
+namespace vt::test {
+VT_REGISTER_COMPONENT(UiProbe);
+}  // namespace vt::test
