@@ -3,7 +3,8 @@
 // position), the pointer (finger 0 drives it; the mouse is finger 0 in a
 // window), keys by name and the game's virtual buttons ("back" is Escape).
 // Everything is injectable: the SDL backend, the driver and tests all feed
-// events through inject*(), and they show up at the next frame's input step.
+// events through inject*(), and they show up at the next frame's input step;
+// a press and a release that arrive together show in two frames, one each.
 // Screen positions are pixels from the bottom-left.
 
 #include <string>
@@ -30,6 +31,8 @@ class Input {
 public:
     static int touchCount();
     static Touch getTouch(int index);  // index into this frame's touches, 0 <= index < touchCount()
+                                       // (std::out_of_range otherwise)
+    // In the order the fingers went down; valid until the next input step.
     static const std::vector<Touch>& touches();
 
     // The pointer: finger 0. Button 0 is "finger 0 is down".
@@ -37,18 +40,25 @@ public:
     static bool getMouseButton(int button);
     static bool getMouseButtonDown(int button);  // went down this frame
     static bool getMouseButtonUp(int button);    // went up this frame
-    // "Mouse X" / "Mouse Y": pointer movement this frame in pixels (scaled like a mouse axis).
+    // "Mouse X" / "Mouse Y": pointer movement this frame in pixels (no sensitivity applied;
+    // a touch that lands somewhere new is a jump, not a movement). Other axes read 0.
     static float getAxis(std::string_view axis);
 
-    // Keys by lower-case SDL name ("escape", "space", "a", "left shift") and the
-    // virtual buttons "back", "fire", "zoom", "weapon".
+    // Keys by lower-case SDL name ("escape", "space", "a", "left shift"; any case
+    // is accepted) and the virtual buttons "back", "fire", "zoom", "weapon".
+    // "back" is also down while Escape (or the "AC Back" key) is.
     static bool getKey(std::string_view name);
     static bool getKeyDown(std::string_view name);
     static bool getKeyUp(std::string_view name);
 
-    // Injection: takes effect at the next input step.
+    // Injection: takes effect at the next input step. Throws std::logic_error
+    // without a running engine.
     static void injectTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void injectKey(std::string_view name, bool down);
+    // The mouse moving in a window: drags finger 0 while it is down, else
+    // moves only the pointer (and the "Mouse X"/"Mouse Y" axes).
+    static void injectPointerMove(Vector2 position);
+    // Drops injected events that have not reached an input step yet.
     static void clearInjected();
 };
 

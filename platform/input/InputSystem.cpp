@@ -1,0 +1,243 @@
+#include "platform/input/InputSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+#include "platform/core/Time.h"
+
+namespace vt {
+
+namespace {
+
+// Keys that also count as a virtual button.
+struct Alias {
+    std::string_view button;
+    std::array<std::string_view, 2> keys;
+};
+constexpr std::array<Alias, 1> kAliases = {{{"back", {"escape", "ac back"}}}};
+
+bool ended(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+
+bool needsNormalising(std::string_view name) {
+    if (name.empty()) return false;
+    if (name.front() == ' ' || name.back() == ' ') return true;
+    return std::any_of(name.begin(), name.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)); });
+}
+
+std::string normalised(std::string_view name) {
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
+    std::string out(name);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The name as keys are stored; copies into `storage` only when it has to change.
+std::string_view keyName(std::string_view name, std::string& storage) {
+    if (!needsNormalising(name)) return name;
+    storage = normalised(name);
+    return storage;
+}
+
+// Made with every engine, before its first frame: if a module's frame hook
+// were the first to ask for it, the engine would add a system to the list it
+// is walking.
+[[maybe_unused]] const bool g_madeWithEngine = (Registry::addResetHook([] {
+                                                    if (Engine* e = Engine::tryCurrent()) e->system<InputSystem>();
+                                                }),
+                                                true);
+
+}  // namespace
+
+InputSystem* InputSystem::current() {
+    Engine* e = Engine::tryCurrent();
+    return e ? &e->system<InputSystem>() : nullptr;
+}
+
+// ---- reading ----------------------------------------------------------------
+
+bool InputSystem::pointerHeld() const {
+    const Finger* f = findFinger(0);
+    return f && !ended(f->touch.phase);
+}
+
+bool InputSystem::pointerWentDown() const {
+    const Finger* f = findFinger(0);
+    return f && f->touch.phase == TouchPhase::Began;
+}
+
+bool InputSystem::pointerWentUp() const {
+    const Finger* f = findFinger(0);
+    return f && ended(f->touch.phase);
+}
+
+float InputSystem::axis(std::string_view name) {
+    if (name == "Mouse X") return pointerDelta_.x;
+    if (name == "Mouse Y") return pointerDelta_.y;
+    if (unknownAxes_.insert(std::string(name)).second) Log::warn("no input axis '{}'; it reads 0", name);
+    return 0;
+}
+
+bool InputSystem::anyHeld(const KeySet& keys, std::string_view name) {
+    if (keys.contains(name)) return true;
+    for (const Alias& a : kAliases)
+        if (a.button == name)
+            for (std::string_view k : a.keys)
+                if (!k.empty() && keys.contains(k)) return true;
+    return false;
+}
+
+bool InputSystem::keyHeld(std::string_view name) const {
+    std::string storage;
+    return anyHeld(held_, keyName(name, storage));
+}
+
+bool InputSystem::keyWentDown(std::string_view name) const {
+    std::string storage;
+    const std::string_view n = keyName(name, storage);
+    return anyHeld(held_, n) && !anyHeld(heldBefore_, n);
+}
+
+bool InputSystem::keyWentUp(std::string_view name) const {
+    std::string storage;
+    const std::string_view n = keyName(name, storage);
+    return !anyHeld(held_, n) && anyHeld(heldBefore_, n);
+}
+
+// ---- injection --------------------------------------------------------------
+
+void InputSystem::injectTouch(int fingerId, TouchPhase phase, Vector2 position) {
+    pending_.emplace_back(TouchEvent{fingerId, phase, position});
+}
+
+void InputSystem::injectKey(std::string_view name, bool down) {
+    std::string n = normalised(name);
+    if (n.empty()) throw std::invalid_argument("a key needs a name");
+    pending_.emplace_back(KeyEvent{std::move(n), down});
+}
+
+void InputSystem::injectPointerMove(Vector2 position) { pending_.emplace_back(PointerEvent{position}); }
+
+// ---- the input step ---------------------------------------------------------
+
+void InputSystem::sampleInput() {
+    now_ = Time::unscaledTime();
+    beginFrame();
+    Changed changed;
+    std::vector<Event> waiting;
+    for (Event& e : pending_) {
+        const bool applied = std::visit([&](const auto& ev) { return apply(ev, changed); }, e);
+        if (!applied) waiting.push_back(std::move(e));
+    }
+    pending_ = std::move(waiting);
+    finishFrame();
+}
+
+void InputSystem::beginFrame() {
+    // An ended touch was shown for its one frame.
+    std::erase_if(fingers_, [](const Finger& f) { return ended(f.touch.phase); });
+    for (Finger& f : fingers_) {
+        f.touch.phase = TouchPhase::Stationary;
+        f.touch.deltaPosition = Vector2::zero();
+        f.touch.deltaTime = 0;
+        f.frameStart = f.touch.position;
+    }
+    heldBefore_ = held_;
+    pointerAtFrameStart_ = pointer_;
+}
+
+bool InputSystem::Changed::finger(int id) const { return std::find(fingers.begin(), fingers.end(), id) != fingers.end(); }
+
+bool InputSystem::Changed::key(std::string_view name) const {
+    return std::find(keys.begin(), keys.end(), name) != keys.end();
+}
+
+bool InputSystem::apply(const TouchEvent& e, Changed& changed) {
+    if (changed.finger(e.finger)) return false;
+    Finger* f = findFinger(e.finger);
+    if (e.phase == TouchPhase::Began || (!f && !ended(e.phase))) {
+        // A move of a finger never seen going down means it is down now.
+        if (f && e.phase == TouchPhase::Began)
+            Log::warn("finger {} began again without ending; it starts over", e.finger);
+        if (!f) f = &fingers_.emplace_back();
+        press(*f, e.finger, e.position);
+        changed.fingers.push_back(e.finger);
+        return true;
+    }
+    if (!f) return true;  // the end of a touch that never began: nothing to end
+    moveTo(*f, e.position);
+    if (ended(e.phase)) {
+        f->touch.phase = e.phase;
+        touched(*f);
+        changed.fingers.push_back(e.finger);
+    }
+    return true;
+}
+
+bool InputSystem::apply(const KeyEvent& e, Changed& changed) {
+    if (changed.key(e.name)) return false;
+    if (held_.contains(e.name) == e.down) return true;  // a repeat, or a release of a key that is not down
+    if (e.down) held_.insert(e.name);
+    else held_.erase(e.name);
+    changed.keys.push_back(e.name);
+    return true;
+}
+
+bool InputSystem::apply(const PointerEvent& e, Changed& changed) {
+    if (const Finger* f = findFinger(0); f && !ended(f->touch.phase))
+        return apply(TouchEvent{0, TouchPhase::Moved, e.position}, changed);
+    if (changed.finger(0)) return false;  // after finger 0 let go this frame: shown next frame
+    pointer_ = e.position;
+    return true;
+}
+
+void InputSystem::press(Finger& f, int id, Vector2 position) {
+    f.touch = Touch{};
+    f.touch.fingerId = id;
+    f.touch.position = position;
+    f.touch.phase = TouchPhase::Began;
+    f.frameStart = position;
+    f.lastChange = now_;
+}
+
+void InputSystem::moveTo(Finger& f, Vector2 position) {
+    f.touch.position = position;
+    f.touch.deltaPosition = position - f.frameStart;
+    const bool moved = f.touch.deltaPosition != Vector2::zero();
+    if (f.touch.phase == TouchPhase::Stationary || f.touch.phase == TouchPhase::Moved)
+        f.touch.phase = moved ? TouchPhase::Moved : TouchPhase::Stationary;
+    if (moved) touched(f);
+}
+
+void InputSystem::touched(Finger& f) {
+    if (f.lastChange == now_) return;  // a second change in the same frame
+    f.touch.deltaTime = static_cast<float>(now_ - f.lastChange);
+    f.lastChange = now_;
+}
+
+void InputSystem::finishFrame() {
+    if (const Finger* f = findFinger(0)) {
+        pointer_ = f->touch.position;
+        // A touch that lands somewhere else is a jump, not a movement.
+        if (f->touch.phase == TouchPhase::Began) pointerAtFrameStart_ = pointer_;
+    }
+    pointerDelta_ = pointer_ - pointerAtFrameStart_;
+    touches_.clear();
+    for (const Finger& f : fingers_) touches_.push_back(f.touch);
+}
+
+InputSystem::Finger* InputSystem::findFinger(int id) {
+    for (Finger& f : fingers_)
+        if (f.touch.fingerId == id) return &f;
+    return nullptr;
+}
+
+const InputSystem::Finger* InputSystem::findFinger(int id) const {
+    return const_cast<InputSystem*>(this)->findFinger(id);
+}
+
+}  // namespace vt

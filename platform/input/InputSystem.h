@@ -1,0 +1,107 @@
+#pragma once
+// InputSystem: the engine's per-run input state behind the static Input
+// calls. Events are queued by inject*() and applied at the frame's input step
+// (step 1), so everything a frame reads was settled before its first update.
+//
+// A frame shows at most one press or release per finger and per key: an
+// event that would hide an earlier one of the same frame (a tap whose began
+// and ended arrive together, a key pressed and released between two frames)
+// waits for the next frame instead of being lost. Moves of a finger that is
+// already down merge into one Moved frame.
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
+namespace vt {
+
+class InputSystem final : public System {
+public:
+    static constexpr int kOrder = -100;  // before every other module reads input
+
+    // The running engine's input system (made on first use); null without an engine.
+    static InputSystem* current();
+
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // The pointer follows finger 0, and a hovering mouse between presses.
+    Vector2 pointerPosition() const { return pointer_; }
+    Vector2 pointerDelta() const { return pointerDelta_; }  // this frame, in pixels
+    bool pointerHeld() const;
+    bool pointerWentDown() const;
+    bool pointerWentUp() const;
+    // "Mouse X" / "Mouse Y"; anything else reads 0 (with one warning per name).
+    float axis(std::string_view name);
+
+    // Key names are matched without regard to case; "back" includes its keys.
+    bool keyHeld(std::string_view name) const;
+    bool keyWentDown(std::string_view name) const;
+    bool keyWentUp(std::string_view name) const;
+
+    void injectTouch(int fingerId, TouchPhase phase, Vector2 position);
+    void injectKey(std::string_view name, bool down);
+    // The mouse moving: drags finger 0 while it is down, else moves the pointer only.
+    void injectPointerMove(Vector2 position);
+    void clearInjected() { pending_.clear(); }
+    size_t pendingCount() const { return pending_.size(); }
+
+    void sampleInput() override;
+
+private:
+    struct TouchEvent {
+        int finger;
+        TouchPhase phase;
+        Vector2 position;
+    };
+    struct KeyEvent {
+        std::string name;
+        bool down;
+    };
+    struct PointerEvent {
+        Vector2 position;
+    };
+    using Event = std::variant<TouchEvent, KeyEvent, PointerEvent>;
+
+    struct Finger {
+        Touch touch;
+        Vector2 frameStart;     // where it was when this frame began
+        double lastChange = 0;  // unscaled time of its last change
+    };
+
+    // Fingers and keys that were pressed or released this frame; later events for them wait.
+    struct Changed {
+        std::vector<int> fingers;
+        std::vector<std::string> keys;
+        bool finger(int id) const;
+        bool key(std::string_view name) const;
+    };
+
+    void beginFrame();
+    // Each returns false when the event has to wait for the next frame.
+    bool apply(const TouchEvent& e, Changed& changed);
+    bool apply(const KeyEvent& e, Changed& changed);
+    bool apply(const PointerEvent& e, Changed& changed);
+    void press(Finger& f, int id, Vector2 position);
+    void moveTo(Finger& f, Vector2 position);
+    void touched(Finger& f);
+    void finishFrame();
+    Finger* findFinger(int id);
+    const Finger* findFinger(int id) const;
+    using KeySet = std::set<std::string, std::less<>>;
+    static bool anyHeld(const KeySet& keys, std::string_view name);
+
+    std::vector<Event> pending_;
+    std::vector<Finger> fingers_;  // in the order they began
+    std::vector<Touch> touches_;   // the fingers' touches, as game code reads them
+    KeySet held_, heldBefore_;
+    Vector2 pointer_, pointerAtFrameStart_, pointerDelta_;
+    double now_ = 0;
+    KeySet unknownAxes_;
+};
+
+}  // namespace vt
