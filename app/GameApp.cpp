@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/audio/AudioClips.h"
 #include "platform/core/EventLog.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -68,6 +69,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     engine_ = std::make_unique<Engine>(eo);
     committer_ = std::make_unique<PrefsCommitter>(*prefs_);
     engine_->addSystem(*committer_, kLast);  // after every other system's end of frame
+    AudioClips::prepareInBackground();  // synthesising every clip takes ~0.1 s; keep it off the first frames
     Log::info("data folder {}, seed {}", options_.dataDir.string(), engine_->seed());
 }
 

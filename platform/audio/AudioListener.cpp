@@ -1,0 +1,13 @@
+#include "platform/audio/AudioListener.h"
+
+#include "platform/audio/AudioSystem.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(AudioListener);
+
+void AudioListener::onEnable() { AudioSystem::get().addListener(*this); }
+
+void AudioListener::onDisable() { AudioSystem::get().removeListener(*this); }
+
+}  // namespace vt
