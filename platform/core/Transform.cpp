@@ -15,10 +15,10 @@ Vector3 Transform::lossyScale() const {
     return parent_ ? Vector3::scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-void Transform::setPosition(Vector3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Transform::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 void Transform::setRotation(Quaternion q) {
-    localRotation_ = (parent_ ? Quaternion::inverse(parent_->rotation()) * q : q).normalized();
+    setLocalRotation(parent_ ? Quaternion::inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::translate(Vector3 delta, Space space) {
@@ -121,6 +121,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         std::erase(e->roots, &self);
     }
     parent_ = newParent;
+    ++changes_;
     if (parent_) parent_->children_.push_back(this);
     else if (e) e->roots.push_back(&self);
 
@@ -129,7 +130,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         setRotation(rot);
         const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b == 0.f ? a : a / b; };
-        localScale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        setLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     }
     if (e) e->refreshHierarchy(self);
 }

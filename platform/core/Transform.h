@@ -18,10 +18,23 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
-    void setLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::euler(e); }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++changes_;
+    }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        ++changes_;
+    }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++changes_;
+    }
+    void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::euler(e)); }
+
+    // Rises whenever any transform anywhere moves, turns, scales or changes
+    // parent, so caches of world poses (physics) can tell nothing moved.
+    static uint64_t changeCount() { return changes_; }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -71,6 +84,7 @@ private:
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    static inline uint64_t changes_ = 0;
 };
 
 }  // namespace vt

@@ -1,0 +1,20 @@
+#pragma once
+// BoxCollider: a box of `size` (before the transform's scale) around `center`.
+
+#include "platform/physics/Collider.h"
+
+namespace vt {
+
+class BoxCollider : public Collider {
+public:
+    Vector3 size = Vector3::one();
+
+    ColliderShape shape() const override { return ColliderShape::Box; }
+
+    static void reflect(Reflector<BoxCollider>& r) {
+        r.base<Collider>();
+        r.field("size", &BoxCollider::size);
+    }
+};
+
+}  // namespace vt

@@ -1,0 +1,7 @@
+#include "platform/physics/SphereCollider.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(SphereCollider);
+
+}  // namespace vt
