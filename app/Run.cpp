@@ -10,6 +10,7 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "app/WindowLoop.h"
 #include "platform/core/Core.h"
 
 namespace vt {
@@ -59,18 +60,38 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
         ->check(CLI::NonNegativeNumber)
         ->excludes(frames);
     app.add_option("--size", o.size, "screen size WxH (default 1280x800)");
+    app.add_option("--screenshot", o.screenshot, "in a window: write a PNG of the last frame when the run ends");
 }
+
+namespace {
+bool haveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+}  // namespace
 
 int runGame(const RunOptions& run) {
     bool headless = run.headless;
     std::optional<int64_t> limit = run.frames;
     if (run.seconds) limit = static_cast<int64_t>(std::ceil(*run.seconds * 60.0));
+    if (!headless && haveDisplay()) {
+        GameApp app(appOptions(run, false));
+        if (!app.openFirstScene()) return 1;
+        if (!queueScene(run.scene)) return 2;
+        WindowRunOptions wo;
+        wo.frames = run.frames;
+        wo.seconds = run.seconds;
+        wo.screenshot = run.screenshot;
+        return runWindowed(app, wo);
+    }
     if (!headless) {
-        // The desktop front-end is not in this build yet: show what the game does headless.
-        std::cerr << "vantorra: no window front-end in this build; running the headless demo\n";
+        // Nowhere to open a window: show what the game does, headless.
+        std::cerr << "vantorra: no display found; running the headless demo for 20 seconds\n";
         headless = true;
         if (!limit) limit = 20 * 60;
     }
+    if (!run.screenshot.empty()) std::cerr << "vantorra: --screenshot needs a window; ignored headless\n";
     GameApp app(appOptions(run, headless));
     if (!app.openFirstScene()) return 1;
     if (!queueScene(run.scene)) return 2;

@@ -22,6 +22,7 @@ struct RunOptions {
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     std::string size;  // "WxH"
+    std::filesystem::path screenshot;  // PNG written when the run ends
 };
 
 void addRunOptions(CLI::App& app, RunOptions& options);

@@ -1,0 +1,82 @@
+#pragma once
+// Internal to the renderer: draws the UI's draw list (quads with sprites,
+// fills and rotation; text from a glyph atlas of DejaVu Sans baked once with
+// stb_truetype) over the 3D frame, and the movie title card.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/GlObjects.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/DrawList.h"
+
+namespace vt {
+
+class GlUi {
+public:
+    // Where sprite pictures come from, before assets/ui/ is tried.
+    using ImageSource = std::function<const RgbaImage*(std::string_view name, uint64_t& generation)>;
+
+    explicit GlUi(ImageSource images);
+    ~GlUi();
+    GlUi(const GlUi&) = delete;
+    GlUi& operator=(const GlUi&) = delete;
+
+    // Draws over the bound framebuffer; the list is in GUI pixels of a screen
+    // `screenWidth` x `screenHeight`, mapped onto the whole viewport.
+    void draw(const DrawList& list, float screenWidth, float screenHeight, RenderStats& stats);
+    // Text on a dark background across the whole screen.
+    void drawTitleCard(std::string_view title, float screenWidth, float screenHeight);
+
+    bool hasFont() const { return !glyphs_.empty(); }
+    // Width of one line at `size` pixels per em, from the atlas's advances.
+    float measure(std::string_view utf8, float size) const;
+
+    struct Glyph {
+        float u0, v0, u1, v1;      // in the atlas
+        float x0, y0, x1, y1;      // quad from the pen at the baked size, y down
+        float advance;
+    };
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float r, g, b, a;
+        float localX, localY;              // 0..1 across the item from its bottom-left
+        float fill, origin, clockwise, mode;
+    };
+    struct Sprite {
+        gl::Texture texture;
+        uint64_t generation = 0;
+        bool missing = false;
+    };
+
+    void bakeAtlas();
+    GLuint spriteTexture(const std::string& name);
+    const Glyph* glyph(uint32_t codepoint) const;
+    void addQuad(const DrawItem& item, GLuint texture);
+    void addText(const DrawItem& item, const DrawList& list);
+    void addGlyphQuad(const DrawItem& item, const Glyph& g, float penX, float penY, float scale);
+    void push(GLuint texture, const Vertex (&corners)[4]);
+    void flush();
+
+    ImageSource images_;
+    gl::Program program_;
+    gl::VertexArray vao_;
+    gl::Buffer buffer_;
+    gl::Texture white_, atlas_;
+    std::unordered_map<uint32_t, Glyph> glyphs_;
+    float bakedSize_ = 48.f;
+    std::map<std::string, Sprite, std::less<>> sprites_;
+    std::vector<Vertex> vertices_;
+    GLuint batchTexture_ = 0;
+    float screenWidth_ = 1, screenHeight_ = 1;
+    int drawCalls_ = 0;
+};
+
+}  // namespace vt

@@ -1,0 +1,18 @@
+#include "platform/render/Light.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(Light);
+
+Vector3 Light::direction() const { return transform().forward(); }
+
+Light* Light::main() {
+    for (Light* l : findObjectsOfType<Light>())
+        if (l->isActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+}  // namespace vt

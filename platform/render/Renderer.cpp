@@ -1,0 +1,212 @@
+#include "platform/render/Renderer.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/CameraMatrices.h"
+#include "platform/render/GlScene.h"
+#include "platform/render/GlTarget.h"
+#include "platform/render/GlUi.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MoviePlayer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RendererImpl.h"
+#include "platform/ui/UiSystem.h"
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace vt {
+
+namespace {
+
+void GLAPIENTRY onGlMessage(GLenum, GLenum type, GLuint id, GLenum severity, GLsizei, const GLchar* message, const void*) {
+    // Errors are counted through glGetError after each pass; this adds the driver's explanation.
+    if (type == GL_DEBUG_TYPE_ERROR) Log::error("GL: {} (id {})", message, id);
+    else if (severity == GL_DEBUG_SEVERITY_HIGH) Log::warn("GL: {} (id {})", message, id);
+}
+
+SceneView sceneView(const Camera& camera, float aspect, int pixelHeight) {
+    const Transform& t = camera.transform();
+    SceneView v;
+    v.view = viewMatrix(t);
+    v.projection = projectionMatrix(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+    v.cameraPosition = t.position();
+    v.cameraForward = t.forward();
+    v.cameraRight = t.right();
+    v.cameraUp = t.up();
+    v.pixelsPerMetre = static_cast<float>(pixelHeight) * 0.5f / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    v.background = camera.backgroundColor;
+    v.look = RenderSettings::current();
+    if (const Light* sun = Light::main()) {
+        v.sun = true;
+        v.sunDirection = sun->direction();
+        v.sunColor = sun->color * sun->intensity;
+        v.sunShadows = sun->shadows;
+    }
+    return v;
+}
+
+template <class T> std::vector<T*> live() {
+    std::vector<T*> out = findObjectsOfType<T>();
+    std::erase_if(out, [](T* c) { return !c->isActiveAndEnabled(); });
+    return out;
+}
+
+}  // namespace
+
+RendererImpl::RendererImpl() = default;
+RendererImpl::~RendererImpl() { releaseGl(); }
+
+void RendererImpl::releaseGl() {
+    if (window) {
+        window->makeCurrent();
+        if (window->hasDebugOutput()) glDebugMessageCallback(nullptr, nullptr);
+    }
+    ui.reset();
+    scene.reset();
+    target.reset();
+    window.reset();
+    frameDrawn = false;
+}
+
+void RendererImpl::countErrors(const char* where) { glErrors += gl::checkErrors(where); }
+
+Renderer& Renderer::current() { return Engine::current().system<Renderer>(); }
+
+Renderer::Renderer() : impl_(std::make_unique<RendererImpl>()) {}
+Renderer::~Renderer() = default;
+
+Window& Renderer::openWindow(const WindowOptions& options) {
+    if (impl_->window) throw std::logic_error("the renderer already has a window");
+    // Made now, outside the frame: systems must not be created while the engine walks them.
+    UiSystem::get();
+    impl_->window = std::make_unique<Window>(options);
+    try {
+        if (impl_->window->hasDebugOutput()) {
+            glEnable(GL_DEBUG_OUTPUT);
+            glEnable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+            glDebugMessageCallback(onGlMessage, nullptr);
+        }
+        impl_->target = std::make_unique<GlTarget>();
+        impl_->scene = std::make_unique<GlScene>();
+        impl_->ui = std::make_unique<GlUi>([this](std::string_view name, uint64_t& generation) -> const RgbaImage* {
+            auto it = impl_->images.find(name);
+            if (it == impl_->images.end()) return nullptr;
+            generation = impl_->imageGenerations.find(name)->second;
+            return &it->second;
+        });
+    } catch (const std::exception& e) {
+        impl_->releaseGl();
+        throw WindowError(std::string("the renderer cannot start: ") + e.what());
+    }
+    impl_->countErrors("start-up");
+    return *impl_->window;
+}
+
+void Renderer::closeWindow() { impl_->releaseGl(); }
+
+Window* Renderer::window() const { return impl_->window.get(); }
+
+void Renderer::finish() {
+    if (!impl_->window) return;
+    impl_->window->makeCurrent();
+    glFinish();
+}
+
+int Renderer::glErrorCount() const { return impl_->glErrors; }
+
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::setImage(const std::string& name, RgbaImage image) {
+    impl_->images[name] = std::move(image);
+    impl_->imageGenerations[name] = impl_->nextGeneration++;
+}
+
+void Renderer::render() {
+    RendererImpl& r = *impl_;
+    if (!r.window) return;
+    r.window->makeCurrent();
+    r.stats = RenderStats{};
+    r.stats.frame = Time::frameCount();
+    const ViewportRect vp = r.window->viewport();
+    r.target->bind(vp.width, vp.height);
+    if (Camera* camera = Camera::main()) {
+        const float aspect = static_cast<float>(r.window->logicalWidth()) / static_cast<float>(r.window->logicalHeight());
+        r.scene->draw(sceneView(*camera, aspect, vp.height), live<MeshRenderer>(), live<ParticleSystem>(), r.stats);
+    } else {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    r.countErrors("the 3D pass");
+}
+
+void Renderer::drawUi() {
+    RendererImpl& r = *impl_;
+    r.target->bind(r.target->width(), r.target->height());
+    const auto w = static_cast<float>(r.window->logicalWidth()), h = static_cast<float>(r.window->logicalHeight());
+    r.ui->draw(UiSystem::get().drawList(), w, h, r.stats);
+    if (MoviePlayer::isPlaying()) r.ui->drawTitleCard(MoviePlayer::title(), w, h);
+    r.countErrors("the UI pass");
+}
+
+void Renderer::gui() {
+    RendererImpl& r = *impl_;
+    if (!r.window) return;
+    r.window->makeCurrent();
+    drawUi();
+    // Nobody can see a hidden window: its frames are only read back.
+    if (!r.window->hidden()) {
+        r.target->present(r.window->viewport(), r.window->drawableWidth(), r.window->drawableHeight());
+        r.window->swap();
+    } else {
+        glFlush();
+    }
+    r.countErrors("presenting the frame");
+    r.frameDrawn = true;
+}
+
+RgbaImage Renderer::readFrame() {
+    RendererImpl& r = *impl_;
+    if (!r.window) return {};
+    r.window->makeCurrent();
+    if (!r.frameDrawn) {
+        render();
+        drawUi();
+        r.frameDrawn = true;
+    }
+    RgbaImage image{r.target->width(), r.target->height(), r.target->read()};
+    r.countErrors("reading the frame");
+    return image;
+}
+
+ScreenshotResult Renderer::screenshot(const std::filesystem::path& file) {
+    ScreenshotResult result;
+    if (!impl_->window) {
+        result.error = "no window to take a screenshot of (open one with Renderer::openWindow; a hidden one will do)";
+        return result;
+    }
+    const RgbaImage image = readFrame();
+    if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+        result.error = "cannot write " + file.string();
+        return result;
+    }
+    result.width = image.width;
+    result.height = image.height;
+    Log::info("screenshot {}x{} written to {}", image.width, image.height, file.string());
+    return result;
+}
+
+}  // namespace vt

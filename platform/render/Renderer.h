@@ -1,0 +1,103 @@
+#pragma once
+// Renderer: the engine's drawing module. Without a window it does nothing
+// (headless runs keep simulating particles and laying out UI); once a
+// window is open it draws every frame:
+//
+//   render (step 7): the enabled MeshRenderers of the main camera's view
+//     (solid ones lit by the sun, its shadow map, ambient light and fog),
+//     the sky gradient (or the camera's background) where nothing solid
+//     is, the see-through meshes back to front, then the particles.
+//   gui (step 7, after the UI's own pass): the UI draw list, a playing
+//     movie's title card on top, and the finished frame to the window.
+//
+// Frames are drawn into an offscreen image as large as the letterboxed game
+// screen is in the window, which is also what screenshots read. A hidden
+// window's frames are only drawn there.
+//
+//   Renderer& r = Engine::current().system<Renderer>();
+//   r.openWindow({.hidden = true});
+//   engine.runFrame();
+//   auto shot = r.screenshot("frame.png");
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Window.h"
+
+namespace vt {
+
+struct ScreenshotResult {
+    int width = 0;
+    int height = 0;
+    std::string error;  // empty on success
+    explicit operator bool() const { return error.empty(); }
+};
+
+// What the last drawn frame cost.
+struct RenderStats {
+    int64_t frame = 0;       // engine frame it was drawn in
+    int meshesDrawn = 0;
+    int meshesCulled = 0;    // outside the camera's view
+    int drawCalls = 0;
+    int64_t triangles = 0;
+    int particles = 0;
+    int uiItems = 0;
+};
+
+// An RGBA picture (rows from the top) that UI sprites can name.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width × height × 4
+};
+
+struct RendererImpl;
+
+class Renderer final : public System {
+public:
+    static constexpr int kOrder = 1000;  // its gui() runs after the UI has laid out the frame
+    // The running engine's. Made on first use, so first reach it outside a
+    // frame (the engine must not gain systems while it steps them).
+    static Renderer& current();
+
+    Renderer();
+    ~Renderer() override;
+
+    // Opens the window (one at a time) and makes its context current.
+    // Throws WindowError when there is no display or GL 3.3.
+    Window& openWindow(const WindowOptions& options = {});
+    void closeWindow();
+    Window* window() const;
+
+    // Writes the last drawn frame as a PNG (drawing one first if none has
+    // been drawn yet). Fails with a clear error when there is no window.
+    ScreenshotResult screenshot(const std::filesystem::path& file);
+    // The last drawn frame's pixels, RGBA rows from the top; empty without a window.
+    RgbaImage readFrame();
+
+    // Waits until the GL has finished every frame handed to it (drivers queue
+    // frames; timing a frame means waiting for it).
+    void finish();
+
+    // GL errors seen since the window opened (each is logged too).
+    int glErrorCount() const;
+    const RenderStats& stats() const;
+
+    // A picture for sprites of this name, ahead of assets/ui/<name>.png
+    // (downloaded pictures come this way).
+    void setImage(const std::string& name, RgbaImage image);
+
+    RendererImpl& impl() { return *impl_; }
+
+private:
+    void render() override;
+    void gui() override;
+    void drawUi();
+    std::unique_ptr<RendererImpl> impl_;
+};
+
+}  // namespace vt

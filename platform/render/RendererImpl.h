@@ -1,0 +1,38 @@
+#pragma once
+// Internal to the renderer: its per-engine state. The GL objects belong to
+// the window's context, so they are released before the window goes.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/render/Renderer.h"
+
+namespace vt {
+
+class GlScene;
+class GlUi;
+class GlTarget;
+
+struct RendererImpl {
+    RendererImpl();
+    ~RendererImpl();
+
+    std::map<std::string, RgbaImage, std::less<>> images;
+    std::map<std::string, uint64_t, std::less<>> imageGenerations;
+    uint64_t nextGeneration = 1;
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlTarget> target;
+    std::unique_ptr<GlScene> scene;
+    std::unique_ptr<GlUi> ui;
+
+    int glErrors = 0;
+    RenderStats stats;
+    bool frameDrawn = false;
+
+    void releaseGl();
+    void countErrors(const char* where);
+};
+
+}  // namespace vt
