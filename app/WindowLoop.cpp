@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "app/GameApp.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Core.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlAudioBackend.h"
 
 namespace vt {
 
@@ -37,6 +39,8 @@ int runWindowed(GameApp& app, const WindowRunOptions& o) {
         Log::error("{}", e.what());
         return 1;
     }
+    // Headless runs keep the silent backend; a window plays sound where a device opens.
+    AudioSystem::get().setBackend(SdlAudioBackend::openOrSilent());
 
     const auto frameBudget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, o.maxFps)));
     int64_t frames = 0;

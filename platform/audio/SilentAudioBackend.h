@@ -1,15 +1,10 @@
 #pragma once
 // SilentAudioBackend: plays nothing and writes every start and stop to the
-// event log, so tests and the driver's "events" command can see what sounded:
-//   "audio.play"   {voice, clip, source, volume, pitch, loop, mute,
-//                   spatialBlend, oneShot, startTime, position}
-//   "audio.stop", "audio.pause", "audio.resume"   {voice, clip, source}
-// Clips that end by themselves and parameter changes are not recorded.
-
-#include <map>
-#include <string>
+// event log (see AudioEventRecorder), so tests and the driver's "events"
+// command can see what sounded.
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioEventRecorder.h"
 
 namespace vt {
 
@@ -21,18 +16,13 @@ public:
     void resume(VoiceId voice) override;
     void update(VoiceId, const VoiceParams&) override {}
     void seek(VoiceId, float) override {}
-    void finished(VoiceId voice) override { voices_.erase(voice); }
+    void finished(VoiceId voice) override { recorder_.forget(voice); }
     void setListener(const ListenerPose&) override {}
 
-    size_t voiceCount() const { return voices_.size(); }
+    size_t voiceCount() const { return recorder_.voiceCount(); }
 
 private:
-    struct Known {
-        std::string clip;
-        std::string source;
-    };
-    void record(const char* kind, VoiceId voice) const;
-    std::map<VoiceId, Known> voices_;
+    AudioEventRecorder recorder_;
 };
 
 }  // namespace vt

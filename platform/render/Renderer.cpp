@@ -178,6 +178,17 @@ void Renderer::gui() {
     r.frameDrawn = true;
 }
 
+void Renderer::renderNow() {
+    RendererImpl& r = *impl_;
+    if (!r.window) return;
+    r.window->makeCurrent();
+    render();
+    UiSystem::get().layoutNow();
+    drawUi();
+    glFlush();
+    r.frameDrawn = true;
+}
+
 RgbaImage Renderer::readFrame() {
     RendererImpl& r = *impl_;
     if (!r.window) return {};

@@ -73,6 +73,12 @@ public:
     void closeWindow();
     Window* window() const;
 
+    // Draws the scene as it stands now, as a frame's step 7 would (the 3D
+    // pass, then the UI laid out afresh), without running anything of a
+    // frame: no updates, no time. Does nothing without a window. The UI's
+    // onGui drawing belongs to the GUI pass and is not part of it.
+    void renderNow();
+
     // Writes the last drawn frame as a PNG (drawing one first if none has
     // been drawn yet). Fails with a clear error when there is no window.
     ScreenshotResult screenshot(const std::filesystem::path& file);

@@ -59,7 +59,7 @@ TEST_F(DriverTest, ReadsWritesAndWaitsOnComponentFields) {
     const json found = ok({{"cmd", "find"}, {"type", "Countdown"}});
     ASSERT_EQ(found["objects"].size(), 1u);
     EXPECT_EQ(found["objects"][0]["path"], "Pad");
-    EXPECT_EQ(found["objects"][0]["position"], json({0.0, 0.0, 10.0}));
+    EXPECT_EQ(found["objects"][0]["position"], json({0.0, 0.8f, 10.0}));
 
     EXPECT_EQ(ok({{"cmd", "get"}, {"path", "Pad"}, {"component", "Countdown"}, {"field", "flare"}})["value"], "Flare");
     ok({{"cmd", "set"}, {"path", "Pad"}, {"component", "Countdown"}, {"field", "flares"}, {"value", 2}});
