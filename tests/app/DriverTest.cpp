@@ -127,7 +127,7 @@ TEST_F(DriverTest, BadRequestsGetAnErrorWithAMessage) {
         {{"cmd", "prefs.get"}, {"key", "k"}, {"type", "blob"}},
         {{"cmd", "timescale"}, {"value", -1}},
         {{"cmd", "click"}, {"path", "Canvas/Play"}},
-        {{"cmd", "screenshot"}, {"file", "x.png"}},
+        {{"cmd", "screenshot"}, {"file", "/nonexistent-folder/x.png"}},
     };
     for (const json& c : cases) {
         const json a = ask(c);
