@@ -151,13 +151,27 @@ json cmdFind(Driver&, const json& r) {
     return {{"objects", found}};
 }
 
+// A behaviour's on/off switch, as scene files write it ("enabled"), for
+// classes that have no field of that name.
+Behaviour* switchOf(Component& c, const json& r) {
+    if (requireKey(r, "field") != "enabled" || c.type().field("enabled")) return nullptr;
+    return dynamic_cast<Behaviour*>(&c);
+}
+
 json cmdGet(Driver&, const json& r) {
     Component& c = componentAt(r);
+    if (Behaviour* b = switchOf(c, r)) return {{"value", b->enabled()}};
     return {{"value", fieldOf(c, r).get(c)}};
 }
 
 json cmdSet(Driver&, const json& r) {
     Component& c = componentAt(r);
+    if (Behaviour* b = switchOf(c, r)) {
+        const json& v = requireKey(r, "value");
+        if (!v.is_boolean()) throw DriverError(c.typeName() + ".enabled: must be true or false");
+        b->setEnabled(v.get<bool>());
+        return {{"value", b->enabled()}};
+    }
     const FieldInfo& f = fieldOf(c, r);
     try {
         f.set(c, requireKey(r, "value"), liveScene());

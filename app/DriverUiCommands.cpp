@@ -27,13 +27,14 @@ json cmdClick(Driver& d, const json& r) {
     const UiClickCheck check = ui.checkClickable(*button);
     if (!check.ok) throw DriverError(check.why);
 
+    const Ref<Button> target(button);  // the click may unload it (a button that changes scene)
     const uint64_t before = ui.clickCount();
     Input::injectTouch(kFinger, TouchPhase::Began, check.point);
     d.app().engine().runFrame();
     Input::injectTouch(kFinger, TouchPhase::Ended, check.point);
     d.app().engine().runFrame();
     // The press itself may have changed the screen (a handler hid the button).
-    if (ui.clickCount() == before || ui.lastClicked() != button)
+    if (ui.clickCount() == before || ui.lastClicked() != target.get())
         throw DriverError("the press at the centre of '" + path + "' did not click it");
     return {{"x", check.point.x}, {"y", check.point.y}, {"time", Time::timeAsDouble()}, {"frame", Time::frameCount()}};
 }

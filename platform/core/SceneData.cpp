@@ -64,6 +64,9 @@ bool isReferenceType(const std::string& t) {
     return t == "object" || t == "component" || t == "list of object" || t == "list of component";
 }
 
+// Button and pointer actions name their target object inside each entry.
+bool holdsActionTargets(const std::string& t) { return t == "uiAction" || t == "list of uiAction"; }
+
 std::string prefixRef(const std::string& prefix, const std::string& ref) {
     const size_t hash = ref.find('#');
     std::string path = ref.substr(0, hash);
@@ -86,6 +89,14 @@ void rebaseReferences(ObjectDesc& d, const std::string& prefix, bool intoScene) 
                 else if (f.value.is_array())
                     for (auto& item : f.value)
                         if (item.is_string()) item = prefixRef(prefix, item.get<std::string>());
+            } else if (info && holdsActionTargets(info->typeName)) {
+                auto rebaseTarget = [&](json& action) {
+                    if (action.is_object() && action.contains("target") && action["target"].is_string())
+                        action["target"] = prefixRef(prefix, action["target"].get<std::string>());
+                };
+                if (f.value.is_array())
+                    for (auto& item : f.value) rebaseTarget(item);
+                else rebaseTarget(f.value);
             }
             f.relative = !intoScene;
         }
