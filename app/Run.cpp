@@ -37,11 +37,29 @@ AppOptions appOptions(const RunOptions& run, bool headless) {
     return ao;
 }
 
-bool queueScene(const std::string& scene) {
+// Opens the scene the command line asks for after the first scene. A level
+// (by --level N, or a "Level" + N scene by name) is also selected, as the
+// level selection page would, so the level sets itself up as level N.
+bool queueStartScene(const RunOptions& run) {
+    std::string scene = run.scene;
+    int level = run.level;
+    static const std::regex levelScene(R"(Level([1-9][0-9]?))");
+    std::smatch m;
+    if (level > 0) scene = "Level" + std::to_string(level);
+    else if (std::regex_match(scene, m, levelScene)) level = std::stoi(m[1]);
     if (scene.empty()) return true;
     if (!SceneManager::sceneExists(scene)) {
-        Log::error("--scene {}: no such scene", scene);
+        Log::error("{} {}: no such scene", run.level > 0 ? "--level" : "--scene", run.level > 0 ? std::to_string(level) : scene);
         return false;
+    }
+    if (level > 0) {
+        const TypeInfo* selection = Registry::find("LevelSelection");
+        const StaticInfo* selected = selection ? selection->staticField("selectedLevel") : nullptr;
+        if (!selected) {
+            Log::error("--level: this build has no level selection");
+            return false;
+        }
+        selected->set(level, liveScene());
     }
     SceneManager::loadScene(scene);
     return true;
@@ -54,7 +72,10 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
     app.add_option("--data-dir", o.dataDir, "data folder for saved progress, logs and events (default: $XDG_DATA_HOME/vantorra)");
     app.add_option("--settings", o.settingsFile, "settings file (default: settings.json in the data folder)");
     app.add_option("--seed", o.seed, "seed of the random generator (default: from the clock)");
-    app.add_option("--scene", o.scene, "open this scene after the first one");
+    auto* scene = app.add_option("--scene", o.scene, "open this scene after the first one");
+    app.add_option("--level", o.level, "play level N (selects it and opens \"Level\" + N)")
+        ->check(CLI::Range(1, 99))
+        ->excludes(scene);
     auto* frames = app.add_option("--frames", o.frames, "headless: stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "headless: stop after this many seconds of unscaled time")
         ->check(CLI::NonNegativeNumber)
@@ -78,7 +99,7 @@ int runGame(const RunOptions& run) {
     if (!headless && haveDisplay()) {
         GameApp app(appOptions(run, false));
         if (!app.openFirstScene()) return 1;
-        if (!queueScene(run.scene)) return 2;
+        if (!queueStartScene(run)) return 2;
         WindowRunOptions wo;
         wo.frames = run.frames;
         wo.seconds = run.seconds;
@@ -94,7 +115,7 @@ int runGame(const RunOptions& run) {
     if (!run.screenshot.empty()) std::cerr << "vantorra: --screenshot needs a window; ignored headless\n";
     GameApp app(appOptions(run, headless));
     if (!app.openFirstScene()) return 1;
-    if (!queueScene(run.scene)) return 2;
+    if (!queueStartScene(run)) return 2;
 
     g_stop = false;
     std::signal(SIGINT, onSignal);
@@ -112,21 +133,11 @@ int runGame(const RunOptions& run) {
     return 0;
 }
 
-int runDriver(const RunOptions& run, int level) {
+int runDriver(const RunOptions& run) {
     // Answers go to stdout and nothing else may: logs stay on stderr.
     GameApp app(appOptions(run, true));
     if (!app.openFirstScene()) return 1;
-    if (!queueScene(run.scene)) return 2;
-    if (level > 0) {
-        const TypeInfo* selection = Registry::find("LevelSelection");
-        const StaticInfo* selected = selection ? selection->staticField("selectedLevel") : nullptr;
-        if (!selected) {
-            Log::error("--level: this build has no level selection");
-            return 2;
-        }
-        selected->set(level, liveScene());
-        if (!queueScene("Level" + std::to_string(level))) return 2;
-    }
+    if (!queueStartScene(run)) return 2;
     Driver driver(app);
     return driver.serve(std::cin, std::cout);
 }

@@ -19,6 +19,7 @@ struct RunOptions {
     std::filesystem::path settingsFile;
     std::optional<uint64_t> seed;
     std::string scene;
+    int level = 0;  // > 0: play level N (selects it and opens "Level" + N)
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     std::string size;  // "WxH"
@@ -31,6 +32,6 @@ void addRunOptions(CLI::App& app, RunOptions& options);
 // quit, or SIGINT/SIGTERM. Returns the exit code.
 int runGame(const RunOptions& options);
 // `vantorra drive` on stdin/stdout.
-int runDriver(const RunOptions& options, int level);
+int runDriver(const RunOptions& options);
 
 }  // namespace vt

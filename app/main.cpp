@@ -20,9 +20,6 @@ int main(int argc, char** argv) {
 
     auto* drive = cli.add_subcommand("drive", "automation driver: JSON requests on stdin, one JSON answer per line");
     addRunOptions(*drive, run);
-    int level = 0;
-    drive->add_option("--level", level, "start in level N (sets the selected level, loads \"Level\" + N)")
-        ->check(CLI::Range(1, 99));
 
     auto* prefs = cli.add_subcommand("prefs", "the saved progress: export, import or dump it");
     prefs->require_subcommand(1);
@@ -50,7 +47,7 @@ int main(int argc, char** argv) {
         if (dumpCmd->parsed()) return prefsDump(dir, std::cout);
     }
     try {
-        if (drive->parsed()) return runDriver(run, level);
+        if (drive->parsed()) return runDriver(run);
         return runGame(run);
     } catch (const std::exception& e) {
         std::cerr << "vantorra: " << e.what() << '\n';

@@ -34,12 +34,12 @@ TEST(CliTest, DriveAnswersEachRequestWithOneJsonLine) {
         "{\"cmd\":\"quit\"}\n"
         "{\"cmd\":\"scene\"}\n";
     std::ofstream(dir.path() / "in.jsonl") << requests;
-    const auto r = runCommand(vantorra(dir) + "drive --headless --seed 3 --data-dir " + quoted(dir.path()) + " < " +
+    const auto r = runCommand(vantorra(dir) + "drive --headless --seed 3 --scene Sample --data-dir " + quoted(dir.path()) + " < " +
                               quoted(dir.path() / "in.jsonl") + " 2>/dev/null");
     EXPECT_EQ(r.exitCode, 0);
     const auto lines = jsonLines(r.out);
     ASSERT_EQ(lines.size(), 5u) << r.out;  // nothing after quit
-    EXPECT_EQ(lines[0]["scene"], "Sample");
+    EXPECT_EQ(lines[0]["scene"], "Start");  // no frame has run yet
     EXPECT_EQ(lines[1]["frame"], 30);
     EXPECT_EQ(lines[2]["ok"], false);
     EXPECT_NE(lines[2]["error"].get<std::string>().find("not JSON"), std::string::npos);
@@ -62,7 +62,7 @@ TEST(CliTest, DriveWithSceneLoadsItThroughTheNormalSceneChange) {
 TEST(CliTest, AHeadlessRunStopsAtItsBoundAndKeepsProgress) {
     TempDir dir;
     for (int run = 1; run <= 2; ++run) {
-        const auto r = runCommand(vantorra(dir) + "--headless --frames 30 --seed 9 --data-dir " + quoted(dir.path()) +
+        const auto r = runCommand(vantorra(dir) + "--headless --frames 30 --seed 9 --scene Sample --data-dir " + quoted(dir.path()) +
                                   " 2>/dev/null");
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_NE(r.out.find("30 frames"), std::string::npos) << r.out;
@@ -77,16 +77,26 @@ TEST(CliTest, AHeadlessRunStopsAtItsBoundAndKeepsProgress) {
 TEST(CliTest, BadFlagsAreRefusedWithAMessage) {
     TempDir dir;
     for (const std::string flags : {"--seed abc", "--frames -3", "--size 12", "--frames 1 --seconds 1", "--bogus",
-                                    "drive --level 0"}) {
+                                    "drive --level 0", "--level 1 --scene Level1", "--level 42"}) {
         const auto r = runCommand(vantorra(dir) + flags + " --headless --data-dir " + quoted(dir.path()) + " 2>&1");
         EXPECT_NE(r.exitCode, 0) << flags;
         EXPECT_FALSE(r.out.empty()) << flags;
     }
 }
 
+TEST(CliTest, AHeadlessLevelPrintsItsProgress) {
+    TempDir dir;
+    const auto r = runCommand(vantorra(dir) + "--headless --scene Level1 --seconds 30 --seed 4 --data-dir " +
+                              quoted(dir.path()) + " 2>&1");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    for (const char* progress : {"level 1 set up: \"CRIME CITY:\"", "arrived in area 1"})
+        EXPECT_NE(r.out.find(progress), std::string::npos) << progress << "\n" << r.out;
+    EXPECT_NE(r.out.find("scene 'Level1'"), std::string::npos) << r.out;
+}
+
 TEST(CliTest, PrefsExportAndImportMoveProgressBetweenFolders) {
     TempDir from, to;
-    runCommand(vantorra(from) + "--headless --frames 2 --data-dir " + quoted(from.path()) + " 2>/dev/null");
+    runCommand(vantorra(from) + "--headless --frames 2 --scene Sample --data-dir " + quoted(from.path()) + " 2>/dev/null");
     const auto file = from.path() / "progress.json";
     EXPECT_EQ(runCommand(vantorra(from) + "prefs export " + quoted(file) + " --data-dir " + quoted(from.path()) + " 2>&1")
                   .exitCode,

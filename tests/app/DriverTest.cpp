@@ -19,6 +19,9 @@ protected:
         app_ = std::make_unique<GameApp>(o);
         EXPECT_TRUE(app_->openFirstScene());
         driver_ = std::make_unique<Driver>(*app_);
+        first_ = ask({{"cmd", "scene"}});
+        // The rest of these tests use the sample scene's components.
+        EXPECT_TRUE(app_->engine().loadSceneNow("Sample"));
     }
     ~DriverTest() override {
         driver_.reset();
@@ -33,13 +36,14 @@ protected:
     }
 
     TempDir dir_;
+    json first_;
     std::unique_ptr<GameApp> app_;
     std::unique_ptr<Driver> driver_;
 };
 
 TEST_F(DriverTest, StartsInTheFirstSceneWithoutRunningAFrame) {
-    const json s = ok({{"cmd", "scene"}});
-    EXPECT_EQ(s["scene"], "Sample");
+    const json& s = first_;
+    EXPECT_EQ(s["scene"], "Start");
     EXPECT_EQ(s["index"], 0);
     EXPECT_EQ(s["frame"], 0);
     EXPECT_EQ(s["timeScale"], 1.0);
@@ -83,6 +87,11 @@ TEST_F(DriverTest, ReadsWritesAndWaitsOnComponentFields) {
 
     EXPECT_EQ(ok({{"cmd", "call"}, {"path", "Rotor"}, {"component", "Spinner"}, {"operation", "Report"}})["returned"],
               nullptr);
+    // A behaviour's switch reads and writes as "enabled", as scene files name it.
+    EXPECT_EQ(ok({{"cmd", "get"}, {"path", "Rotor"}, {"component", "Spinner"}, {"field", "enabled"}})["value"], true);
+    ok({{"cmd", "set"}, {"path", "Rotor"}, {"component", "Spinner"}, {"field", "enabled"}, {"value", false}});
+    EXPECT_EQ(ok({{"cmd", "get"}, {"path", "Rotor"}, {"component", "Spinner"}, {"field", "enabled"}})["value"], false);
+    EXPECT_FALSE(ask({{"cmd", "set"}, {"path", "Rotor"}, {"component", "Spinner"}, {"field", "enabled"}, {"value", 1}})["ok"]);
     EXPECT_EQ(ok({{"cmd", "statics"}, {"class", "LaunchCounter"}})["fields"]["launchesThisRun"], 1);
     EXPECT_EQ(ok({{"cmd", "statics.set"}, {"class", "LaunchCounter"}, {"field", "launchesThisRun"}, {"value", 5}})
                   ["fields"]["launchesThisRun"],
@@ -122,7 +131,7 @@ TEST_F(DriverTest, BadRequestsGetAnErrorWithAMessage) {
         {{"cmd", "call"}, {"path", "Rotor"}, {"component", "Spinner"}, {"operation", "Explode"}},
         {{"cmd", "statics"}, {"class", "NoClass"}},
         {{"cmd", "load"}, {"scene", "NoSuchScene"}},
-        {{"cmd", "load"}, {"scene", 9}},
+        {{"cmd", "load"}, {"scene", 999}},
         {{"cmd", "prefs.set"}, {"key", "k"}, {"type", "int"}, {"value", "x"}},
         {{"cmd", "prefs.get"}, {"key", "k"}, {"type", "blob"}},
         {{"cmd", "timescale"}, {"value", -1}},
@@ -140,12 +149,15 @@ TEST_F(DriverTest, BadRequestsGetAnErrorWithAMessage) {
 }
 
 TEST_F(DriverTest, LoadRunsFramesUntilTheSceneIsIn) {
-    const json a = ok({{"cmd", "load"}, {"scene", 0}});
+    const json a = ok({{"cmd", "load"}, {"scene", "Sample"}});
     EXPECT_EQ(a["scene"], "Sample");
     EXPECT_GE(ok({{"cmd", "scene"}})["frame"].get<int>(), 1);
     // The kept Launcher and the scene's new one: keeping a single copy is the game's business.
     EXPECT_EQ(ok({{"cmd", "find"}, {"name", "Launcher"}})["objects"].size(), 2u);
     EXPECT_EQ(ok({{"cmd", "statics"}, {"class", "LaunchCounter"}})["fields"]["launchesThisRun"], 2);
+    const json byIndex = ok({{"cmd", "load"}, {"scene", 0}});
+    EXPECT_EQ(byIndex["scene"], "Start");
+    EXPECT_EQ(byIndex["index"], 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The shipped first scene in a real (hidden) window: six hundred frames,
-// flares spawned and destroyed, without a single GL error.
+// The shipped sample scene and the first level in a real (hidden) window:
+// six hundred frames each without a single GL error.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,9 @@
 namespace vt::test {
 namespace {
 
-TEST(SampleSceneWindow, RunsSixHundredFramesWithoutGlErrors) {
+class SceneWindow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SceneWindow, RunsSixHundredFramesWithoutGlErrors) {
     std::string why;
     if (!Window::displayAvailable(&why)) GTEST_SKIP() << "window tests need a display (run under xvfb-run): " << why;
     Log::setStderrLevel(LogLevel::Error);
@@ -29,7 +31,7 @@ TEST(SampleSceneWindow, RunsSixHundredFramesWithoutGlErrors) {
         o.width = 640;
         o.height = 400;
         GameApp app(o);
-        ASSERT_TRUE(app.openFirstScene());
+        ASSERT_TRUE(app.engine().loadSceneNow(GetParam()));
         WindowRunOptions w;
         w.hidden = true;
         w.frames = 600;
@@ -43,6 +45,8 @@ TEST(SampleSceneWindow, RunsSixHundredFramesWithoutGlErrors) {
     std::filesystem::remove_all(dir, ec);
     Log::setStderrLevel(LogLevel::Info);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SceneWindow, ::testing::Values("Sample", "Level1"));
 
 }  // namespace
 }  // namespace vt::test

@@ -1,0 +1,50 @@
+#include "game/level/BgFade.h"
+
+#include "platform/tween/Tween.h"
+#include "platform/ui/Ui.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(BgFade);
+
+void BgFade::reflect(Reflector<BgFade>& r) {
+    r.field("fadeBg", &BgFade::fadeBg);
+    r.field("fadeInTime", &BgFade::fadeInTime);
+    r.field("fadeOutTime", &BgFade::fadeOutTime);
+    r.statics("mee", &mee);
+    r.op("FadeIn", &BgFade::FadeIn);
+    r.op("FadeOut", &BgFade::FadeOut);
+}
+
+namespace {
+
+// The cover spans the whole screen whatever the layout gave it.
+void stretchOverScreen(RectTransform& rect) {
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.anchoredPosition = {0, 0};
+    rect.sizeDelta = {0, 0};
+}
+
+void fadeCover(Image* cover, float alpha, float seconds) {
+    if (!cover) return;
+    Tween::fadeTo(cover->gameObject(), alpha, tweenArgs().time(seconds).delay(0).ease("linear"));
+}
+
+}  // namespace
+
+void BgFade::start() {
+    mee = this;
+    if (!fadeBg) {
+        Log::warn("BgFade on '{}' has no cover to fade", gameObject().path());
+        return;
+    }
+    stretchOverScreen(fadeBg->rectTransform());
+    FadeIn();
+}
+
+void BgFade::FadeIn() { fadeCover(fadeBg.get(), 0, fadeInTime); }
+
+void BgFade::FadeOut() { fadeCover(fadeBg.get(), 1, fadeOutTime); }
+
+}  // namespace vt

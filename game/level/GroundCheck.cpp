@@ -1,0 +1,14 @@
+#include "game/level/GroundCheck.h"
+
+#include "platform/physics/Collision.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(GroundCheck);
+
+void GroundCheck::onCollisionEnter(Collision& collision) {
+    if (!collision.gameObject || !collision.gameObject->compareTag("GroundCollider")) return;
+    transform().setParent(nullptr, true);
+}
+
+}  // namespace vt

@@ -1,0 +1,25 @@
+#pragma once
+// Pause: the in-level pause page. Pausing freezes play (time scale 0),
+// switches the swipe aiming off and hides the HUD; closing undoes all of it.
+// Its buttons also leave for the menu or restart the level.
+
+#include "platform/core/Core.h"
+
+namespace vt {
+
+class Pause : public Behaviour {
+public:
+    Ref<GameObject> pausePage;
+
+    void PauseGame();
+    void ClosePause();
+    void LoadHome();
+    void LoadLoadedLevel();  // restart
+
+    static void reflect(Reflector<Pause>& r);
+
+private:
+    void start() override;
+};
+
+}  // namespace vt

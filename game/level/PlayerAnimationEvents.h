@@ -1,0 +1,18 @@
+#pragma once
+// PlayerAnimationEvents: on the gunner, where the animation events of its
+// state machine land; hands the level's own ones to the level controller.
+
+#include "platform/core/Core.h"
+
+namespace vt {
+
+class PlayerAnimationEvents : public Behaviour {
+public:
+    void CallVictoryAnimation();
+
+    static void reflect(Reflector<PlayerAnimationEvents>& r) {
+        r.op("CallVictoryAnimation", &PlayerAnimationEvents::CallVictoryAnimation);
+    }
+};
+
+}  // namespace vt

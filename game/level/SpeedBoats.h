@@ -1,0 +1,34 @@
+#pragma once
+// SpeedBoats: a boat that circles its waypoints for ever, turning and moving
+// the way the player's route does.
+
+#include <vector>
+
+#include "platform/core/Core.h"
+
+namespace vt {
+
+class SpeedBoats : public Behaviour {
+public:
+    std::vector<Ref<Transform>> wayPointList;
+    int currentWayPoint = 0;
+    Ref<Transform> targetWayPoint;
+    float speed = 4;
+    float rotationSpeed = 10;  // radians per second
+    Vector3 targetRotation;    // not used
+
+    static void reflect(Reflector<SpeedBoats>& r) {
+        r.field("wayPointList", &SpeedBoats::wayPointList);
+        r.field("currentWayPoint", &SpeedBoats::currentWayPoint);
+        r.field("targetWayPoint", &SpeedBoats::targetWayPoint);
+        r.field("speed", &SpeedBoats::speed);
+        r.field("rotationSpeed", &SpeedBoats::rotationSpeed);
+        r.field("targetRotation", &SpeedBoats::targetRotation);
+    }
+
+private:
+    void update() override;
+    void takeNextWaypoint();
+};
+
+}  // namespace vt

@@ -1,0 +1,49 @@
+#include "game/level/TutorialCompleteClaim.h"
+
+#include <string>
+
+#include "game/progress/LevelSelection.h"
+#include "game/progress/PrefKeys.h"
+#include "platform/ui/Text.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(TutorialCompleteClaim);
+
+void TutorialCompleteClaim::reflect(Reflector<TutorialCompleteClaim>& r) {
+    r.field("claimParticle", &TutorialCompleteClaim::claimParticle);
+    r.statics("_instance", &_instance);
+    r.statics("claimPopUpIshowing", &claimPopUpIshowing);
+    r.op("ClaimReward", &TutorialCompleteClaim::ClaimReward);
+}
+
+namespace {
+
+constexpr int kTutorialReward = 500;
+
+void showCoins(int total) {
+    LevelSelection* page = LevelSelection::_instance.get();
+    if (page && page->totalCoinsTxt) page->totalCoinsTxt->text = std::to_string(total);
+}
+
+}  // namespace
+
+void TutorialCompleteClaim::start() { _instance = this; }
+
+void TutorialCompleteClaim::ClaimReward() {
+    // The reward is paid once: a second claim (a double tap before the pop-up
+    // is gone) only closes the pop-up.
+    const bool alreadyClaimed = keys::rewardClaimed.get() == 1;
+    keys::rewardClaimed.set(1);
+    if (claimParticle) claimParticle->setActive(true);
+    if (alreadyClaimed) {
+        Log::warn("the tutorial reward was already claimed; not paid again");
+    } else {
+        keys::totalMoney.set(keys::totalMoney.get() + kTutorialReward);
+    }
+    showCoins(keys::totalMoney.get());
+    gameObject().setActive(false);
+    claimPopUpIshowing = false;
+}
+
+}  // namespace vt

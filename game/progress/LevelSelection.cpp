@@ -1,0 +1,17 @@
+#include "game/progress/LevelSelection.h"
+
+#include "platform/ui/Text.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(LevelSelection);
+
+void LevelSelection::reflect(Reflector<LevelSelection>& r) {
+    r.field("totalCoinsTxt", &LevelSelection::totalCoinsTxt);
+    r.statics("selectedLevel", &selectedLevel);
+    r.statics("_instance", &_instance);
+}
+
+void LevelSelection::awake() { _instance = this; }
+
+}  // namespace vt

@@ -1,0 +1,37 @@
+#include "platform/services/Toast.h"
+
+#include <deque>
+
+#include "platform/core/EventLog.h"
+#include "platform/core/Log.h"
+#include "platform/core/Registry.h"
+
+namespace vt {
+namespace {
+
+std::deque<std::string>& shown() {
+    static std::deque<std::string> texts;
+    return texts;
+}
+
+// A test or driver session that starts from a clean state sees no old toasts.
+[[maybe_unused]] const bool clearedOnReset = [] {
+    Registry::addResetHook([] { Toast::clear(); });
+    return true;
+}();
+
+}  // namespace
+
+void Toast::show(std::string text) {
+    Log::info("toast: {}", text);
+    EventLog::record("toast", {{"text", text}});
+    auto& texts = shown();
+    texts.push_back(std::move(text));
+    while (texts.size() > kKeep) texts.pop_front();
+}
+
+std::vector<std::string> Toast::recent() { return {shown().begin(), shown().end()}; }
+
+void Toast::clear() { shown().clear(); }
+
+}  // namespace vt

@@ -1,0 +1,199 @@
+#include "promo/AdManager.h"
+
+#include <array>
+#include <cctype>
+#include <stdexcept>
+
+#include "platform/services/Reachability.h"
+#include "platform/services/Toast.h"
+#include "platform/services/UrlOpener.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(AdManager);
+
+namespace {
+
+const Setting<std::string> privacyPolicyUrl("privacy_policy_url", "https://vantorra.example/privacy",
+                                            "the privacy policy page the settings and welcome pages open");
+const Setting<std::string> termsUrl("terms_url", "https://vantorra.example/terms",
+                                    "the terms of service page the settings and welcome pages open");
+const Setting<std::string> makerStoreName("maker_store_name", "Vantorra Games",
+                                          "the publisher name under which the store lists the maker's apps");
+
+constexpr std::array<const char*, 12> kPageNames{
+    "Menu", "LvlSelection", "Upgrade", "InGame", "LC", "LF", "PreLF", "PLFToLF", "PLFToGame", "PauseReset", "LCPage", "LFPage",
+};
+
+const char* pageName(AdManager::PageType page) { return kPageNames.at(static_cast<size_t>(page)); }
+
+// A text as one query value of an address.
+std::string queryEscaped(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~';
+        out += plain ? std::string(1, ch) : fmt::format("%{:02X}", c);
+    }
+    return out;
+}
+
+// Hands over a held callback at most once: it is cleared before it runs, so
+// a callback that asks the scheduler again gets a fresh request.
+template <class Callback, class... Args> void release(Callback& held, Args... args) {
+    Callback callback = std::move(held);
+    held = nullptr;
+    if (callback) callback(args...);
+}
+
+}  // namespace
+
+// ---- the default rules: nothing is offered --------------------------------------
+
+void AdSchedule::pageChanged(AdManager&, AdManager::PageType, int, int) {}
+bool AdSchedule::openRateOffer(AdManager&, int) { return false; }
+bool AdSchedule::openUpgradeOffer(AdManager&, int) { return false; }
+bool AdSchedule::showRewardedVideo(AdManager&) { return false; }
+
+// ---- the scheduler ----------------------------------------------------------------
+
+AdManager::AdManager() : schedule_(std::make_unique<AdSchedule>()) {}
+AdManager::~AdManager() = default;
+
+void AdManager::reflect(Reflector<AdManager>& r) {
+    r.field("WelcomeGiftReward", &AdManager::WelcomeGiftReward);
+    r.field("RewardToWatchAnotherVideo", &AdManager::RewardToWatchAnotherVideo);
+    r.field("IsMenuadloaded", &AdManager::IsMenuadloaded);
+    r.field("Sessionpopupopened", &AdManager::Sessionpopupopened);
+    r.field("ExitLink", &AdManager::ExitLink);
+    r.op("RunActions", &AdManager::runActionsByNumber);
+    r.op("ShowRatePopWithCallback", &AdManager::showRatePopByNumber);
+    r.op("CheckUpgradeUnlockPopup", &AdManager::checkUpgradeUnlockByNumber);
+    r.op("ShowRewardVideoWithCallback", &AdManager::showRewardVideoWithoutCallback);
+    r.op("ShowRewardVideo", &AdManager::ShowRewardVideo);
+    r.op("VideoWatchedSuccessfully", &AdManager::VideoWatchedSuccessfully);
+    r.op("RatePopupCheckDone", &AdManager::RatePopupCheckDone);
+    r.op("UpgradeUnlockPopupCheckDone", &AdManager::UpgradeUnlockPopupCheckDone);
+    r.op("LoadFirstScene", &AdManager::LoadFirstScene);
+    r.op("isWifi_OR_Data_Availble", &AdManager::isWifi_OR_Data_Availble);
+    r.op("Privacypolicybuttonfunction", &AdManager::Privacypolicybuttonfunction);
+    r.op("Termsofserviceuttonfunction", &AdManager::Termsofserviceuttonfunction);
+    r.op("ShowMoreGames", &AdManager::ShowMoreGames);
+    r.op("ShowLeaderBoards", &AdManager::ShowLeaderBoards);
+    r.op("ShowAchievements", &AdManager::ShowAchievements);
+    r.op("ShowToast", &AdManager::ShowToast);
+    r.statics("instance", &instance);
+}
+
+void AdManager::awake() {
+    // The first scene can be opened again; the scheduler that came first stays the only one.
+    if (instance && instance.get() != this) {
+        Log::info("AdManager already running; the copy in this scene removes itself");
+        destroy(gameObject());
+        return;
+    }
+    instance = this;
+    dontDestroyOnLoad(gameObject());
+}
+
+void AdManager::start() {
+    // At launch the scheduler opens the game's first page, unless a scene was
+    // already asked for (a level named on the command line, the driver).
+    if (SceneManager::activeSceneBuildIndex() == 0 && !SceneManager::pendingScene()) invoke("LoadFirstScene", 0);
+}
+
+void AdManager::onDestroy() {
+    // Pending callbacks belong to pages that are gone with this object.
+    rewardVideoCallback_ = nullptr;
+    ratePopupCallback_ = nullptr;
+    upgradeUnlockCallback_ = nullptr;
+    if (instance.get() == this) instance.reset();
+}
+
+void AdManager::setSchedule(std::unique_ptr<AdSchedule> schedule) {
+    schedule_ = schedule ? std::move(schedule) : std::make_unique<AdSchedule>();
+}
+
+// ---- page reports -------------------------------------------------------------------
+
+void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
+    const char* name = pageName(CurrentPage);
+    Log::info("RunActions page {} level {} score {}", name, LvlNo, score);
+    EventLog::record("ads.runActions",
+                     {{"page", static_cast<int>(CurrentPage)}, {"pageName", name}, {"level", LvlNo}, {"score", score}});
+    schedule_->pageChanged(*this, CurrentPage, LvlNo, score);
+}
+
+void AdManager::runActionsByNumber(int page, int lvl, int score) {
+    if (page < 0 || page >= static_cast<int>(kPageNames.size()))
+        throw std::invalid_argument("page " + std::to_string(page) + " is not a page type (0 to 11)");
+    RunActions(static_cast<PageType>(page), lvl, score);
+}
+
+// ---- rewarded videos ------------------------------------------------------------------
+
+void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback callback) {
+    rewardVideoCallback_ = std::move(callback);
+    if (schedule_->showRewardedVideo(*this)) return;
+    // No video will end, so nothing may ever call this request back.
+    rewardVideoCallback_ = nullptr;
+    ShowToast("Video not ready to display");
+}
+
+void AdManager::showRewardVideoWithoutCallback() { ShowRewardVideoWithCallback(nullptr); }
+
+void AdManager::ShowRewardVideo(int coins, RewardType type) {
+    Log::info("rewarded video asked for {} coins of kind {}", coins, static_cast<int>(type));
+    ShowRewardVideoWithCallback(nullptr);
+}
+
+void AdManager::VideoWatchedSuccessfully(bool rewarded) { release(rewardVideoCallback_, rewarded); }
+
+// ---- rate and upgrade-by-video offers -----------------------------------------------------
+
+void AdManager::ShowRatePopWithCallback(int LvlNo, RatePopupCallback callback) {
+    ratePopupCallback_ = std::move(callback);
+    if (!schedule_->openRateOffer(*this, LvlNo)) RatePopupCheckDone();
+}
+
+void AdManager::showRatePopByNumber(int lvl) { ShowRatePopWithCallback(lvl, nullptr); }
+
+void AdManager::CheckUpgradeUnlockPopup(int LvlNo, UpgradeUnlockCallback callback) {
+    upgradeUnlockCallback_ = std::move(callback);
+    if (!schedule_->openUpgradeOffer(*this, LvlNo)) UpgradeUnlockPopupCheckDone();
+}
+
+void AdManager::checkUpgradeUnlockByNumber(int lvl) { CheckUpgradeUnlockPopup(lvl, nullptr); }
+
+void AdManager::RatePopupCheckDone() { release(ratePopupCallback_); }
+
+void AdManager::UpgradeUnlockPopupCheckDone() { release(upgradeUnlockCallback_); }
+
+// ---- scenes, network, links and services ----------------------------------------------------
+
+void AdManager::LoadFirstScene() {
+    if (SceneManager::sceneExists("Menu")) {
+        SceneManager::loadScene("Menu");
+    } else if (SceneManager::sceneCountInBuildSettings() > 1) {
+        SceneManager::loadScene(1);
+    } else {
+        Log::error("LoadFirstScene: there is no scene \"Menu\" and no scene at build position 1");
+    }
+}
+
+bool AdManager::isWifi_OR_Data_Availble() { return Reachability::isReachable(); }
+
+void AdManager::Privacypolicybuttonfunction() { UrlOpener::open(privacyPolicyUrl.get()); }
+
+void AdManager::Termsofserviceuttonfunction() { UrlOpener::open(termsUrl.get()); }
+
+void AdManager::ShowMoreGames() { UrlOpener::open("market://search?q=pub:" + queryEscaped(makerStoreName.get())); }
+
+// Until the games service exists, the request is only recorded.
+void AdManager::ShowLeaderBoards() { EventLog::record("games.showLeaderboards"); }
+
+void AdManager::ShowAchievements() { EventLog::record("games.showAchievements"); }
+
+void AdManager::ShowToast(std::string msg) { Toast::show(std::move(msg)); }
+
+}  // namespace vt
