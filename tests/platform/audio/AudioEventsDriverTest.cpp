@@ -19,6 +19,8 @@ TEST(AudioEventsThroughTheDriver, PlaysAndStopsAreListed) {
         o.seed = 9;
         GameApp app(o);
         ASSERT_TRUE(app.openFirstScene());
+        // The first scene moves on to the menu; the sample scene stays put.
+        ASSERT_TRUE(app.engine().loadSceneNow("Sample"));
         Driver driver(app);
         const uint64_t mark = EventLog::lastSeq();
 
