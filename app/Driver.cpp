@@ -318,7 +318,6 @@ void registerBuiltins() {
     c.emplace("click", [](Driver&, const json&) { return notYet("UI clicks need the UI module"); });
     c.emplace("touch", [](Driver&, const json&) { return notYet("touches need the input module"); });
     c.emplace("key", [](Driver&, const json&) { return notYet("keys need the input module"); });
-    c.emplace("aim", [](Driver&, const json&) { return notYet("aiming needs the input and physics modules"); });
     c.emplace("screenshot", [](Driver&, const json&) { return notYet("screenshots need the renderer"); });
 }
 

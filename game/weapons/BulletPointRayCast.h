@@ -1,27 +1,46 @@
 #pragma once
-// BulletPointRayCast: the tutorial aim probe on the gunner. CheckControls
-// shows the swipe help; the first touch on the left half of the screen then
-// switches the swipe aiming on.
+// BulletPointRayCast: the tutorial aim probe. It sits where the aim starts
+// and casts a ray along it every frame; in the two tutorial scenes it lets
+// the shoot and zoom buttons light up only while the player aims at an enemy,
+// and it runs the swipe, bullets and health helps.
+//
+// `Helicopter` is the player's vehicle; its swipe aiming (RotationController)
+// may sit on any object inside it (the turret, in ours).
 
 #include "platform/core/Core.h"
 
 namespace vt {
 
+class HUD;
+
 class BulletPointRayCast : public Behaviour {
 public:
-    Ref<GameObject> swipeHelp;
-    bool waitingForSwipe = false;
+    static constexpr float kRayLength = 500.f;
 
+    Ref<GameObject> Helicopter;
+    Ref<GameObject> hud;
+    Ref<GameObject> swipeHelp, shootHelp, zoomHelp, bulletsHelp, healthHelp;
+    bool canStartHelp = false;
+
+    // Called by the level controller after the tutorial's intro panels.
     void CheckControls();
+    // Scene-bound: buttons and delayed calls of the tutorial scenes.
+    void EnableControl();
+    void DisableControl();
+    void DisableButtons();
+    void ShowAfterShootHelp();
+    void ShowBulletsHelp();
+    void CloseBulletHelp();
+    void CloseHealthHelp();
 
-    static void reflect(Reflector<BulletPointRayCast>& r) {
-        r.field("swipeHelp", &BulletPointRayCast::swipeHelp);
-        r.field("waitingForSwipe", &BulletPointRayCast::waitingForSwipe);
-        r.op("CheckControls", &BulletPointRayCast::CheckControls);
-    }
+    static void reflect(Reflector<BulletPointRayCast>& r);
 
 private:
     void update() override;
+    void followAim();
+    void startSwipeOnPress();
+    void setAiming(bool on);
+    HUD* hudComponent() const;
 };
 
 }  // namespace vt

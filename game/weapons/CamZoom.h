@@ -1,21 +1,37 @@
 #pragma once
-// CamZoom: the zoom of the main camera. ZoomOut goes back to the wide view.
+// CamZoom: the zoom of the main camera (on the object tagged "MainCamera").
+// The zoom button toggles `zooming`; every frame the camera and its two child
+// cameras close a tenth of the gap to the held gun's zoomed field of view, or
+// back to the one the camera started with. ZoomOut is the level end's wide
+// view.
 
 #include "platform/core/Core.h"
 
 namespace vt {
 
+class Camera;
+
 class CamZoom : public Behaviour {
 public:
     static constexpr float kWideFieldOfView = 60.f;
-    bool isZoomed = false;
+    static constexpr float kChildCam2ZoomedHeight = -2.19f;
+    static constexpr float kGunLookupDelay = 0.2f;  // the weapon set picks its gun in its own start
 
+    float defaultFov = kWideFieldOfView;
+    Ref<Camera> childCam1, childCam2;
+    bool zooming = false;
+    float zoomValue = 40;  // the launcher has no zoomed value of its own and keeps this one
+
+    void CheckZoom();  // the zoom button
     void ZoomOut();
+    void SetZoomValue();  // from the held gun
 
-    static void reflect(Reflector<CamZoom>& r) {
-        r.field("isZoomed", &CamZoom::isZoomed);
-        r.op("ZoomOut", &CamZoom::ZoomOut);
-    }
+    static void reflect(Reflector<CamZoom>& r);
+
+private:
+    void start() override;
+    void update() override;
+    void leaveTutorialZoomHelp();
 };
 
 }  // namespace vt

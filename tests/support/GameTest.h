@@ -21,6 +21,7 @@ protected:
         Prefs::use(nullptr);
         EngineOptions o;
         o.seed = 1234;
+        o.assetsDir = VANTORRA_ASSETS_DIR;  // whatever folder an earlier test in this process chose
         engine_ = std::make_unique<Engine>(o);  // also resets every registered static
         logStart_ = Log::lastSeq();
         eventStart_ = EventLog::lastSeq();

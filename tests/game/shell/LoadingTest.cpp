@@ -22,6 +22,7 @@ protected:
     }
     ~LoadingTest() override {
         engine_.reset();
+        Assets::setDir(VANTORRA_ASSETS_DIR);  // the engine leaves its folder chosen for the whole process
         Log::setStderrLevel(LogLevel::Info);
     }
 

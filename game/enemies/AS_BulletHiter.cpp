@@ -1,0 +1,43 @@
+#include "game/enemies/AS_BulletHiter.h"
+
+#include <algorithm>
+
+#include "platform/audio/AudioSource.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(AS_BulletHiter);
+
+void AS_BulletHiter::reflect(Reflector<AS_BulletHiter>& r) {
+    r.field("PositionFocusOffset", &AS_BulletHiter::PositionFocusOffset);
+    r.field("ParticleHit", &AS_BulletHiter::ParticleHit);
+    r.field("RootObject", &AS_BulletHiter::RootObject);
+    r.field("Sounds", &AS_BulletHiter::Sounds);
+    r.field("Blood", &AS_BulletHiter::Blood);
+    r.statics("mee", &mee);
+}
+
+void AS_BulletHiter::awake() {
+    mee = this;
+    if (!RootObject) RootObject = gameObject();
+}
+
+void AS_BulletHiter::OnHit(const RaycastHit&, AS_Bullet&) {}
+
+void AS_BulletHiter::AddAudio(const Vector3& point) {
+    if (Sounds.empty()) return;
+    const AudioClipRef& clip = Sounds[static_cast<size_t>(Random::range(0, static_cast<int>(Sounds.size())))];
+    if (!clip) return;
+    GameObject& emitter = Engine::current().createObject("HitAudio");
+    emitter.transform().setPosition(point);
+    AudioSource& source = emitter.addComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.clip = clip;
+    source.spatialBlend = 1;
+    // Slow motion lowers the hit sound with the game, but never below half pitch.
+    source.pitch = std::max(Time::timeScale(), 0.5f);
+    source.play();
+    destroy(emitter, 3);
+}
+
+}  // namespace vt

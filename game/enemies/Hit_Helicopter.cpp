@@ -1,0 +1,105 @@
+#include "game/enemies/Hit_Helicopter.h"
+
+#include "game/enemies/DamageTables.h"
+#include "game/enemies/HelicopterAi.h"
+#include "game/enemies/TargetSupport.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/GuiTexture.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(Hit_Helicopter);
+
+void Hit_Helicopter::reflect(Reflector<Hit_Helicopter>& r) {
+    r.base<AS_BulletHiter>();
+    r.field("healthBar", &Hit_Helicopter::healthBar);
+    r.field("blastParticle", &Hit_Helicopter::blastParticle);
+    r.field("objectHealth", &Hit_Helicopter::objectHealth);
+    r.field("radius", &Hit_Helicopter::radius);
+    r.field("power", &Hit_Helicopter::power);
+    r.field("objectBlastMaterial", &Hit_Helicopter::objectBlastMaterial);
+    r.field("healthDecreaseFactor", &Hit_Helicopter::healthDecreaseFactor);
+    r.field("healthBarDecreaseValue", &Hit_Helicopter::healthBarDecreaseValue);
+    r.field("healthBarDecreaseValueWidth", &Hit_Helicopter::healthBarDecreaseValueWidth);
+    r.op("DamageHeli", &Hit_Helicopter::DamageHeli);
+    r.op("BlastObject", &Hit_Helicopter::BlastObject);
+    r.op("TakeGunRow", &Hit_Helicopter::TakeGunRow);
+    r.op("AssignHealthBarValue", &Hit_Helicopter::AssignHealthBarValue);
+}
+
+void Hit_Helicopter::start() {
+    invoke("TakeGunRow", 0.1f);
+    invoke("AssignHealthBarValue", 0.5f);
+}
+
+void Hit_Helicopter::TakeGunRow() {
+    if (const auto row = damage::helicopterRow(targets::currentGun())) {
+        healthDecreaseFactor = row->perHit;
+        healthBarDecreaseValueWidth = row->barSteps;
+    }
+}
+
+void Hit_Helicopter::AssignHealthBarValue() {
+    if (!healthBar) {
+        Log::warn("Hit_Helicopter on '{}' has no healthBar; its bar step stays {}", gameObject().path(),
+                  healthBarDecreaseValue);
+        return;
+    }
+    healthBarDecreaseValue = healthBar->pixelInset.width / healthBarDecreaseValueWidth;
+}
+
+HelicopterAi* Hit_Helicopter::ai() const { return targets::onSelfOrParents<HelicopterAi>(RootObject ? *RootObject : gameObject()); }
+
+void Hit_Helicopter::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
+    AddAudio(hit.point);
+    AS_BulletHiter::OnHit(hit, bullet);
+    takeDamage(healthDecreaseFactor, healthBarDecreaseValue);
+}
+
+void Hit_Helicopter::DamageHeli(int value) {
+    takeDamage(value * healthDecreaseFactor, static_cast<float>(value) * healthBarDecreaseValue);
+    Log::info("+++++++++++++ health is {}", objectHealth);
+}
+
+// The behaviour's live flag makes the blow-up happen once: the falling wreck
+// can be hit again without being counted again.
+void Hit_Helicopter::takeDamage(int health, float bar) {
+    if (!targets::damageVehicle(objectHealth, healthBar.get(), health, bar)) return;
+    HelicopterAi* behaviour = ai();
+    if (!behaviour) {
+        Log::error("Hit_Helicopter on '{}': no HelicopterAi on its RootObject, so it cannot blow up", gameObject().path());
+        return;
+    }
+    if (behaviour->isActive) BlastObject();
+}
+
+void Hit_Helicopter::BlastObject() {
+    GameObject& heli = RootObject ? *RootObject : gameObject();
+    if (HelicopterAi* behaviour = ai()) {
+        behaviour->isActive = false;
+        behaviour->setEnabled(false);
+    }
+    if (blastParticle) blastParticle->setActive(true);
+    Rigidbody* body = heli.getComponent<Rigidbody>();
+    if (body) body->mass = 10;
+    if (MeshRenderer* mesh = targets::firstMesh(heli)) mesh->setMaterial(objectBlastMaterial);
+    if (body) body->useGravity = true;
+    if (auto* animator = heli.getComponent<Animator>()) animator->setEnabled(false);
+    if (body) {
+        body->interpolation = RigidbodyInterpolation::Interpolate;
+        body->addForce({0, -5000, 0});
+    } else {
+        Log::warn("Hit_Helicopter on '{}': no Rigidbody, so the wreck does not fall", heli.path());
+    }
+    targets::emptyBar(healthBar.get());
+    Transform& t = heli.transform();
+    const Vector3 e = t.eulerAngles();
+    t.setRotation(Quaternion::lerp(t.rotation(), Quaternion::euler(e.x, e.y, e.z + 20), Time::deltaTime() * 10));
+    Tween::stop(heli);
+    targets::countKill(500);
+}
+
+}  // namespace vt

@@ -1,0 +1,40 @@
+#include "game/enemies/Hit_Object.h"
+
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(Hit_Object);
+
+void Hit_Object::reflect(Reflector<Hit_Object>& r) {
+    r.base<AS_BulletHiter>();
+    r.field("blastParticle", &Hit_Object::blastParticle);
+    r.field("objectHealth", &Hit_Object::objectHealth);
+    r.field("radius", &Hit_Object::radius);
+    r.field("power", &Hit_Object::power);
+    r.field("objectBlastMaterial", &Hit_Object::objectBlastMaterial);
+    r.op("BlastObject", &Hit_Object::BlastObject);
+}
+
+void Hit_Object::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
+    AddAudio(hit.point);
+    AS_BulletHiter::OnHit(hit, bullet);
+    Log::info("hitted");
+    if (objectHealth > 0) objectHealth -= 1;
+    if (objectHealth <= 0) BlastObject();
+}
+
+void Hit_Object::BlastObject() {
+    if (blastParticle) blastParticle->setActive(true);
+    Rigidbody* body = getComponent<Rigidbody>();
+    if (body) {
+        body->mass = 100;
+        body->addExplosionForce(radius, transform().position(), power, 3);
+    }
+    if (auto* mesh = getComponent<MeshRenderer>()) mesh->setMaterial(objectBlastMaterial);
+    if (body) body->addForce({0, 1000, 0});
+    else Log::warn("Hit_Object on '{}': no Rigidbody, so the prop is not thrown", gameObject().path());
+}
+
+}  // namespace vt

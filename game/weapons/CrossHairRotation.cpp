@@ -1,0 +1,12 @@
+#include "game/weapons/CrossHairRotation.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(CrossHairRotation);
+
+void CrossHairRotation::update() {
+    const Vector3 e = transform().eulerAngles();
+    transform().setEulerAngles({e.x, e.y, 0});
+}
+
+}  // namespace vt

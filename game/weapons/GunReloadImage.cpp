@@ -1,0 +1,26 @@
+#include "game/weapons/GunReloadImage.h"
+
+#include "platform/ui/Image.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(GunReloadImage);
+
+void GunReloadImage::reflect(Reflector<GunReloadImage>& r) {
+    r.field("loadingImage", &GunReloadImage::loadingImage);
+    r.field("coolingDown", &GunReloadImage::coolingDown);
+    r.field("waitTime", &GunReloadImage::waitTime);
+}
+
+void GunReloadImage::update() {
+    if (!coolingDown || !loadingImage) return;
+    const float fill = loadingImage->fillAmount() + Time::deltaTime() / waitTime;
+    if (fill >= 1) {
+        loadingImage->setFillAmount(0);
+        setEnabled(false);
+        return;
+    }
+    loadingImage->setFillAmount(fill);
+}
+
+}  // namespace vt

@@ -1,0 +1,32 @@
+#pragma once
+// InputControllerMobile: the bridge from the aim area to the turret. Every
+// frame the aim area's drag, scaled by TouchSensMult and with the screen's
+// y flipped back to up, becomes RotationController.mouseDirection; every GUI
+// pass the areas draw themselves. Only touchAim is read; the other areas are
+// kept for scenes that lay them out.
+
+#include <string>
+
+#include "game/weapons/TouchScreenVal.h"
+#include "platform/core/Core.h"
+
+namespace vt {
+
+class RotationController;
+
+class InputControllerMobile : public Behaviour {
+public:
+    Ref<RotationController> RController;  // unset: the one on this object
+    TouchScreenVal touchAim, touchShoot, touchZoom, touchJump, touchSwitch;
+    std::string ImgButton;
+    float TouchSensMult = 0.05f;
+
+    static void reflect(Reflector<InputControllerMobile>& r);
+
+private:
+    void start() override;
+    void update() override;
+    void onGui() override;
+};
+
+}  // namespace vt

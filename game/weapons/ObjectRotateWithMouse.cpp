@@ -1,0 +1,14 @@
+#include "game/weapons/ObjectRotateWithMouse.h"
+
+#include "platform/input/Input.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(ObjectRotateWithMouse);
+
+void ObjectRotateWithMouse::update() {
+    const float step = RotationSpeed * Time::deltaTime();
+    transform().rotate({Input::getAxis("Mouse X") * step, Input::getAxis("Mouse Y") * step, 0}, Space::World);
+}
+
+}  // namespace vt

@@ -1,0 +1,45 @@
+#include "game/weapons/WeaponSupport.h"
+
+#include <string>
+
+#include "game/level/GameManager.h"
+#include "game/level/HUD.h"
+#include "platform/anim/Anim.h"
+#include "platform/ui/Ui.h"
+
+namespace vt::weapons {
+
+HUD* levelHud() {
+    if (HUD::_instance) return HUD::_instance.get();
+    const GameManager* level = GameManager::_instance.get();
+    return level && level->_hud ? level->_hud->getComponentInChildren<HUD>(true) : nullptr;
+}
+
+Animator* playerAnimator() {
+    const GameManager* level = GameManager::_instance.get();
+    return level && level->mainPlayer ? level->mainPlayer->getComponent<Animator>() : nullptr;
+}
+
+void setPlayerCount(int value) {
+    if (Animator* animator = playerAnimator()) animator->setInteger("playerCount", value);
+}
+
+bool playerInState(std::string_view state) {
+    Animator* animator = playerAnimator();
+    return animator && animator->currentState(0).isName(state);
+}
+
+void writeCounter(int shown, int capacity) {
+    HUD* hud = levelHud();
+    if (hud && hud->bulletsText) hud->bulletsText->text = std::to_string(shown) + "/" + std::to_string(capacity);
+}
+
+void setShown(const Ref<GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+bool takesPresses(const Ref<Image>& button) {
+    return button && button->isActiveAndEnabled() && button->raycastTarget;
+}
+
+}  // namespace vt::weapons

@@ -1,0 +1,82 @@
+// The weapons in the shipped "Level1" through the driver: the HUD's fire
+// button held and released by touch, the desktop "fire" button, and the
+// weapon button swapping to the launcher.
+
+#include "ScenarioSupport.h"
+
+namespace vt::test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kGuns = "Helicopter/Turret/AllPlayerGuns";
+
+class WeaponsScenario : public Scenario {
+protected:
+    void start(bool launcherFound) {
+        // Levels 1 and 2 keep the weapon button off until the launcher has been found once.
+        ok({{"cmd", "prefs.set"}, {"key", "onTimeLauncer"}, {"type", "int"}, {"value", launcherFound ? 1 : 0}});
+        playLevel(1);
+        ok({{"cmd", "until"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "currentLevel"}, {"equals", 1}, {"timeout", 1}});
+        for (int i = 0; i < 40 && !active("IntroCanvas/LevelIntroObjects/ContinueButton"); ++i) advance(0.5);
+        ok({{"cmd", "click"}, {"path", "IntroCanvas/LevelIntroObjects/ContinueButton"}});
+        advance(0.5);
+    }
+    bool shooting() { return get(kGuns, "CurrentGunHandling", "shooting").get<bool>(); }
+    int clip() { return get(std::string(kGuns) + "/Gun0", "Gun", "Clip").get<int>(); }
+    void touch(const char* phase) {
+        // The fire button's centre: 150 px in from the bottom-right corner of the 1280x800 screen.
+        ok({{"cmd", "touch"}, {"finger", 1}, {"phase", phase}, {"x", 1130}, {"y", 150}});
+        ok({{"cmd", "frames"}, {"n", 1}});
+    }
+};
+
+TEST_F(WeaponsScenario, HoldingTheFireButtonFiresTheEquippedRifleUntilReleased) {
+    start(false);
+    ASSERT_TRUE(active("HUD"));
+    EXPECT_EQ(get(kGuns, "CurrentGunHandling", "selectedGun"), 0);
+    EXPECT_EQ(clip(), 30);
+    EXPECT_EQ(get("HUD/BulletsText", "Text", "text"), "30/30");
+
+    touch("began");
+    EXPECT_TRUE(shooting());
+    advance(1);
+    EXPECT_LT(clip(), 30);
+    EXPECT_GE(clip(), 19) << "at most one shot per 0.1 s";
+    touch("ended");
+    EXPECT_FALSE(shooting());
+    const int left = clip();
+    advance(0.5);
+    EXPECT_EQ(clip(), left) << "released: no more shots";
+    EXPECT_EQ(get("HUD/BulletsText", "Text", "text"), std::to_string(left + 1) + "/30");
+}
+
+TEST_F(WeaponsScenario, TheDesktopFireButtonFiresToo) {
+    start(false);
+    ok({{"cmd", "key"}, {"key", "fire"}, {"down", true}});
+    advance(0.5);
+    EXPECT_TRUE(shooting());
+    EXPECT_LT(clip(), 30);
+    ok({{"cmd", "key"}, {"key", "fire"}, {"down", false}});
+    ok({{"cmd", "frames"}, {"n", 2}});
+    EXPECT_FALSE(shooting());
+}
+
+TEST_F(WeaponsScenario, TheWeaponButtonTakesTheLauncherOnceItHasBeenFound) {
+    start(true);
+    ok({{"cmd", "click"}, {"path", "HUD/GunChangeButton"}});
+    EXPECT_EQ(get(kGuns, "CurrentGunHandling", "selectedGun"), 5);
+    EXPECT_TRUE(active(std::string(kGuns) + "/Gun5"));
+    EXPECT_FALSE(active(std::string(kGuns) + "/Gun0"));
+    EXPECT_EQ(get("HUD/BulletsText", "Text", "text"), "3/3");
+}
+
+TEST_F(WeaponsScenario, OnTheFirstLevelTheWeaponButtonIsOffUntilTheLauncherIsFound) {
+    start(false);
+    const json answer = ask({{"cmd", "click"}, {"path", "HUD/GunChangeButton"}});
+    EXPECT_FALSE(answer.value("ok", true)) << answer.dump();
+    EXPECT_EQ(get(kGuns, "CurrentGunHandling", "selectedGun"), 0);
+}
+
+}  // namespace
+}  // namespace vt::test
