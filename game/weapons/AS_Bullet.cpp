@@ -1,6 +1,7 @@
 #include "game/weapons/AS_Bullet.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/enemies/AS_BulletHiter.h"
 #include "game/enemies/LauncherBlast.h"
@@ -9,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace vt {
@@ -206,6 +208,7 @@ void AS_Bullet::processHit(const RaycastHit& hit) {
         }
         target->OnHit(hit, *this);
         runningLength = Vector3::distance(pointShoot, transform().position());
+        touchWhatTheTriggerOverlaps();
     } else if (ParticleHit) {
         if (gameObject().name == kGranadeName) shakeMainCamera();
         spawnEffect(ParticleHit, hit, kImpactSeconds);
@@ -237,6 +240,22 @@ void AS_Bullet::shakeMainCamera() const {
 
 // ---- trigger contact ------------------------------------------------------------
 
-void AS_Bullet::onTriggerEnter(Collider& other) { applyLauncherBlast(other); }
+void AS_Bullet::onTriggerEnter(Collider& other) {
+    if (std::find(touched_.begin(), touched_.end(), &other) != touched_.end()) return;
+    touched_.push_back(&other);
+    applyLauncherBlast(other);
+}
+
+void AS_Bullet::touchWhatTheTriggerOverlaps() {
+    const auto* sphere = getComponent<SphereCollider>();
+    if (!sphere || !sphere->isTrigger) return;
+    const Vector3 scale = transform().lossyScale();
+    const float radius = sphere->radius * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    Physics::syncTransforms();  // the hit check has just moved the bullet onto its hit point
+    for (Collider* other : Physics::overlapSphere(transform().transformPoint(sphere->center), radius)) {
+        if (!other || &other->gameObject() == &gameObject()) continue;
+        onTriggerEnter(*other);
+    }
+}
 
 }  // namespace vt

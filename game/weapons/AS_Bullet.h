@@ -83,8 +83,14 @@ private:
     void followVelocity();
     void steerToTarget();
 
+    // A rocket moved onto a target by a hit check may end in the same check
+    // (on the wall behind) and never get the physics step that would let its
+    // trigger touch the target: it touches what it overlaps there at once.
+    void touchWhatTheTriggerOverlaps();
+
     bool removalScheduled_ = false;
     bool rendererShown_ = false;
+    std::vector<const Collider*> touched_;  // each collider takes the blast once
 };
 
 }  // namespace vt

@@ -78,5 +78,38 @@ TEST_F(WeaponsScenario, OnTheFirstLevelTheWeaponButtonIsOffUntilTheLauncherIsFou
     EXPECT_EQ(get(kGuns, "CurrentGunHandling", "selectedGun"), 0);
 }
 
+TEST_F(WeaponsScenario, ARocketKillsASoldierItTouchesWhateverItsHitPoints) {
+    start(true);
+    ok({{"cmd", "until"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "currentArea"}, {"atLeast", 1}, {"timeout", 60}});
+    advance(1);  // the area's targets take their gun rows
+    ok({{"cmd", "click"}, {"path", "HUD/GunChangeButton"}});
+    ASSERT_EQ(get(kGuns, "CurrentGunHandling", "selectedGun"), 5);
+    // The body, not the head: one launcher hit there takes only half the hit points.
+    const char* soldier = "Areas/Area1/A1Soldier1";
+    const json body = ok({{"cmd", "find"}, {"path", soldier}})["objects"][0]["position"];
+    const json aimed = ok({{"cmd", "aim"}, {"x", body[0]}, {"y", body[1]}, {"z", body[2]}});
+    ASSERT_EQ(aimed["reached"], true) << aimed.dump();
+    ok({{"cmd", "key"}, {"key", "fire"}, {"down", true}});
+    ok({{"cmd", "frames"}, {"n", 2}});
+    ok({{"cmd", "key"}, {"key", "fire"}, {"down", false}});
+    advance(2);
+    EXPECT_FALSE(active(soldier));
+    const json s = statics("GameManager");
+    EXPECT_EQ(s["enemiesKilled"], 1);
+    EXPECT_EQ(s["headShot"], 0);
+}
+
+TEST_F(WeaponsScenario, WhilePausedHoldingFireFiresNothing) {
+    start(false);
+    ok({{"cmd", "call"}, {"path", "PauseMenu"}, {"component", "Pause"}, {"operation", "PauseGame"}, {"args", json::array()}});
+    ASSERT_EQ(ok({{"cmd", "scene"}})["timeScale"], 0.0);
+    ok({{"cmd", "key"}, {"key", "fire"}, {"down", true}});
+    ok({{"cmd", "frames"}, {"n", 30}});
+    EXPECT_EQ(clip(), 30);
+    EXPECT_TRUE(ok({{"cmd", "find"}, {"name", "AS_Bullet(Clone)"}})["objects"].empty());
+    ok({{"cmd", "key"}, {"key", "fire"}, {"down", false}});
+    ok({{"cmd", "frames"}, {"n", 1}});
+}
+
 }  // namespace
 }  // namespace vt::test

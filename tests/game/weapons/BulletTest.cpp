@@ -434,9 +434,9 @@ TEST_F(BulletTest, ARocketBlastsTheTankItTouchesOnTopOfWhatItsRayDid) {
 
     GameObject& rocket = instantiate(PrefabRef::load("AS_Rocket"), {0, 0, 0}, Quaternion::identity());
     const Ref<GameObject> alive(&rocket);
-    frames(1);  // the ray hit: 2 and the extra 1 of a hit that does not kill
-    EXPECT_EQ(armour.objectHealth, 10000 - 3);
-    frames(1);  // touching it: 30 hits' worth and the extra 1
+    // The ray hit (2 and the extra 1 of a hit that does not kill), and the
+    // touch where the hit puts the rocket (30 hits' worth and the extra 1).
+    frames(1);
     EXPECT_EQ(armour.objectHealth, 10000 - 3 - 61);
     frames(30);
     EXPECT_EQ(armour.objectHealth, 10000 - 3 - 61) << "one contact, one ray hit";
