@@ -1,25 +1,68 @@
 #include "game/enemies/EnemyTank.h"
 
+#include "game/enemies/EnemyShoot.h"
+#include "game/enemies/EnemyVehicleSupport.h"
+#include "game/level/GameManager.h"
+
 namespace vt {
 
 VT_REGISTER_COMPONENT(EnemyTank);
+
+namespace {
+constexpr float kHurtDelay = 0.5f;  // the shell's flight to the player
+constexpr float kTankHurt = 8;
+}  // namespace
 
 void EnemyTank::reflect(Reflector<EnemyTank>& r) {
     r.field("isAlert", &EnemyTank::isAlert);
     r.field("isActive", &EnemyTank::isActive);
     r.field("randomShootTime", &EnemyTank::randomShootTime);
+    r.op("ShakeScreen", &EnemyTank::ShakeScreen);
     r.routine("CheckAnimations", &EnemyTank::CheckAnimations);
 }
 
 void EnemyTank::start() {
     isAlert = false;
     isActive = true;
+    randomShootTime = vehicles::randomShootTime();
 }
 
-// The firing cycle is not built yet; the routine only waits, so that the
-// blow-up has a routine to stop.
+void EnemyTank::update() {
+    if (!GameManager::sendAlert || isAlert) return;
+    isAlert = true;
+    startRoutine("CheckAnimations");
+}
+
 Routine EnemyTank::CheckAnimations() {
-    while (isActive) co_await wait(1);
+    if (!isActive) co_return;
+    co_await wait(1);
+    tankShot();
+    randomShootTime = vehicles::randomShootTime();
+    co_await wait(static_cast<float>(randomShootTime));
+    tankShot();
+    invoke("ShakeScreen", kHurtDelay);  // the middle shell of a cycle hurts twice
+    randomShootTime = vehicles::randomShootTime();
+    co_await wait(static_cast<float>(randomShootTime));
+    tankShot();
+    randomShootTime = vehicles::randomShootTime();
+    co_await wait(static_cast<float>(randomShootTime));
+    stopRoutine("CheckAnimations");
+    startRoutine("CheckAnimations");
+}
+
+void EnemyTank::tankShot() {
+    if (auto* muzzle = getComponentInChildren<EnemyShoot>()) muzzle->Shoot();
+    else Log::warn("tank '{}' has no EnemyShoot among its children; its shell is not seen", gameObject().path());
+    vehicles::playTankShoot();
+    invoke("ShakeScreen", kHurtDelay);
+}
+
+// A shell still in the air when the tank blows up does no harm: a dead tank
+// must not hurt the player.
+void EnemyTank::ShakeScreen() {
+    if (!isActive) return;
+    vehicles::shakeMainCamera();
+    vehicles::hurtPlayer(kTankHurt, gameObject());
 }
 
 }  // namespace vt

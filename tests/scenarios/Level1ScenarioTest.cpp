@@ -13,13 +13,27 @@ class Level1Scenario : public Scenario {
 protected:
     void SetUp() override { playLevel(1); }
 
-    // A kill through the path every kill site takes: count, then check.
-    void kill() {
-        const json s = statics("GameManager");
-        ok({{"cmd", "statics.set"}, {"class", "GameManager"}, {"field", "EnemyCount"}, {"value", s["EnemyCount"].get<int>() + 1}});
-        ok({{"cmd", "statics.set"}, {"class", "GameManager"}, {"field", "enemiesKilled"}, {"value", s["enemiesKilled"].get<int>() + 1}});
-        ok({{"cmd", "statics.set"}, {"class", "GameManager"}, {"field", "levelReward"}, {"value", s["levelReward"].get<int>() + 100}});
-        ok({{"cmd", "call"}, {"path", "GameManager"}, {"component", "GameManager"}, {"operation", "CheckTargets"}, {"args", json::array()}});
+    // Takes down one standing enemy of the area through its own death (a
+    // soldier) or blow-up (a tank), which count the kill and check the
+    // target; returns the coins it is worth. Enemies left standing would
+    // go on shooting at the helicopter.
+    int kill(int area) {
+        const std::string group = "Areas/Area" + std::to_string(area) + "/";
+        for (const char* tag : {"Enemy", "TankAi"}) {
+            const json found = ok({{"cmd", "find"}, {"tag", tag}})["objects"];
+            for (const json& o : found) {
+                const std::string path = o["path"];
+                if (path.rfind(group, 0) != 0) continue;
+                if (std::string(tag) == "Enemy") {
+                    ok({{"cmd", "call"}, {"path", path}, {"component", "DamageManager"}, {"operation", "Dead"}, {"args", {0}}});
+                    return 100;
+                }
+                ok({{"cmd", "call"}, {"path", path}, {"component", "Hit_Tank"}, {"operation", "BlastObject"}, {"args", json::array()}});
+                return 200;
+            }
+        }
+        ADD_FAILURE() << "no enemy left standing in area " << area;
+        return 0;
     }
     void continueIntro() {
         ok({{"cmd", "until"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "currentLevel"}, {"equals", 1}, {"timeout", 1}});
@@ -66,11 +80,11 @@ TEST_F(Level1Scenario, KillsMeetEachTargetAndTheLastAreaWinsTheLevel) {
     continueIntro();
     const json targets = get("GameManager", "GameManager", "allTargetsList");
     ASSERT_EQ(targets.size(), 3u);
-    int kills = 0;
+    int kills = 0, coins = 0;
     for (int area = 1; area <= 3; ++area) {
         SCOPED_TRACE(area);
         reachArea(area);
-        for (int k = 0; k < targets[area - 1].get<int>(); ++k, ++kills) kill();
+        for (int k = 0; k < targets[area - 1].get<int>(); ++k, ++kills) coins += kill(area);
         EXPECT_EQ(statics("GameManager")["EnemyCount"], 0);
         if (area < 3) {
             // The route goes on one second after the target is met.
@@ -82,7 +96,7 @@ TEST_F(Level1Scenario, KillsMeetEachTargetAndTheLastAreaWinsTheLevel) {
     const json s = statics("GameManager");
     EXPECT_EQ(s["isLevelComplete"], true);
     EXPECT_EQ(s["enemiesKilled"], kills);
-    EXPECT_EQ(s["levelReward"], kills * 100);
+    EXPECT_EQ(s["levelReward"], coins);
     EXPECT_EQ(prefInt("NoOfEnergies"), 7);
     EXPECT_EQ(prefInt("unlockLevels"), 2);
     EXPECT_FALSE(active("HUD"));

@@ -148,42 +148,58 @@ TEST_F(SoldierDamageTest, AMissingRagdollEntryStillLetsTheSoldierDie) {
     EXPECT_EQ(logCount("deadbody entry 0 is empty"), 1);
 }
 
-// Stand-ins for the soldier behaviours, registered under their names only
-// while this build has none of its own.
-template <int N> class ReactionProbe : public Behaviour, public HitReaction {
-public:
+// Stand-ins for the soldier behaviours this build does not have yet,
+// registered under their names only while those are free.
+struct ProbeCount {
     int reactions = 0;
+};
+template <int N> class ReactionProbe : public Behaviour, public HitReaction, public ProbeCount {
+public:
     void HurtAndShootAgain() override { ++reactions; }
 };
 
-template <int N> ReactionProbe<N>* addProbe(GameObject& g, std::string_view name) {
+template <int N> Behaviour& addReactor(GameObject& g, std::string_view name) {
     if (!Registry::find(name)) Registry::add<ReactionProbe<N>>(std::string(name));
-    return dynamic_cast<ReactionProbe<N>*>(&g.addComponent(name));
+    // Switched off: only the reaction is wanted, not the behaviour's own frame updates.
+    auto& b = dynamic_cast<Behaviour&>(g.addComponent(name));
+    b.setEnabled(false);
+    return b;
+}
+
+// A real soldier behaviour reacts by (re)starting its shooting cycle; a
+// stand-in counts.
+bool reacted(Behaviour& b) {
+    if (auto* probe = dynamic_cast<ProbeCount*>(&b)) return probe->reactions > 0;
+    return b.isRoutineRunning("StartShooting");
+}
+void forget(Behaviour& b) {
+    if (auto* probe = dynamic_cast<ProbeCount*>(&b)) probe->reactions = 0;
+    else b.stopRoutine("StartShooting");
 }
 
 TEST_F(SoldierDamageTest, EachSoldierKindReactsThroughItsOwnBehaviourWhileItLives) {
     EXPECT_EQ(DamageManager::reactionTypeName(0), "");
     EXPECT_EQ(DamageManager::reactionTypeName(6), "");
-    holdGun(2);  // 3 per hit
+    holdGun(2);
     GameObject& s = soldier();
-    ReactionProbe<1>* enemy = addProbe<1>(s, "Enemy");
-    ReactionProbe<2>* gunner = addProbe<2>(s, "EnemyMachineGun");
-    ReactionProbe<3>* patrol = addProbe<3>(s, "EnemyPatrol");
-    ReactionProbe<4>* hiding = addProbe<4>(s, "EnemyHiding");
-    ReactionProbe<5>* hideShoot = addProbe<5>(s, "EnemyHideShoot");
-    if (!enemy || !gunner || !patrol || !hiding || !hideShoot)
-        GTEST_SKIP() << "this build has its own soldier behaviours; their tests cover the reaction";
+    std::vector<Behaviour*> kinds{&addReactor<1>(s, "Enemy"), &addReactor<2>(s, "EnemyMachineGun"),
+                                  &addReactor<3>(s, "EnemyPatrol"), &addReactor<4>(s, "EnemyHiding"),
+                                  &addReactor<5>(s, "EnemyHideShoot")};
+    frames(1);
     auto reactions = [&] {
-        return std::vector<int>{enemy->reactions, gunner->reactions, patrol->reactions, hiding->reactions,
-                                hideShoot->reactions};
+        std::vector<bool> r;
+        for (Behaviour* b : kinds) r.push_back(reacted(*b));
+        for (Behaviour* b : kinds) forget(*b);
+        return r;
     };
+    reactions();
     DamageManager& dm = damageOf(s);
     for (int type = 1; type <= 5; ++type) {
         SCOPED_TRACE(type);
         dm.EnemyType = type;
         dm.hp = 10;
-        std::vector<int> expected = reactions();
-        expected[static_cast<size_t>(type - 1)] += 1;
+        std::vector<bool> expected(5, false);
+        expected[static_cast<size_t>(type - 1)] = true;
         shoot(*s.getComponent<Hit_Body>());
         EXPECT_EQ(reactions(), expected);
     }
@@ -192,13 +208,13 @@ TEST_F(SoldierDamageTest, EachSoldierKindReactsThroughItsOwnBehaviourWhileItLive
     dm.EnemyType = 5;
     dm.hp = 1;  // the killing hit still makes it flinch
     shoot(*s.getComponent<Hit_Body>());
-    EXPECT_EQ(hideShoot->reactions, 2);
+    EXPECT_EQ(reactions(), (std::vector<bool>{false, false, false, false, true}));
     shoot(*s.getComponent<Hit_Body>());  // but a soldier already at 0 does not
-    EXPECT_EQ(hideShoot->reactions, 2);
+    EXPECT_EQ(reactions(), std::vector<bool>(5, false));
     dm.EnemyType = 0;
     dm.hp = 10;
     shoot(*s.getComponent<Hit_Body>());
-    EXPECT_EQ(reactions(), (std::vector<int>{1, 1, 1, 1, 2}));
+    EXPECT_EQ(reactions(), std::vector<bool>(5, false));
 }
 
 }  // namespace

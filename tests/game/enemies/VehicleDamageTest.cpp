@@ -2,6 +2,7 @@
 // what it switches off and changes, the launcher's area damage, and the
 // wreck that can be shot again without being counted again.
 
+#include "game/enemies/EnemyShoot.h"
 #include "game/enemies/LauncherBlast.h"
 #include "platform/anim/Animator.h"
 #include "platform/tween/Tween.h"
@@ -84,18 +85,13 @@ TEST_F(VehicleDamageTest, TheLauncherTakesThreeHundredHitsFromAHelicopterAndThir
     EXPECT_EQ(GameManager::levelReward, reward + 500);
 }
 
-// Stands in for the tank's muzzle while this build has none of its own.
-class ShooterProbe : public Behaviour {};
-
 TEST_F(VehicleDamageTest, ABlownUpTankStopsFiringBurnsIsCountedAndIsRemovedFiveSecondsLater) {
     holdGun(5);
     const Vehicle v = vehicle<Hit_Tank, EnemyTank>("Tank", "TankAi", 26);
     GameObject& tank = *v.object;
     GameObject& turret = make("Turret", &tank);
     turret.addComponent<MeshRenderer>().setColor(Color(0.3f, 0.35f, 0.3f, 1));
-    Behaviour* shooter = nullptr;
-    if (!Registry::find("EnemyShoot")) Registry::add<ShooterProbe>("EnemyShoot");
-    shooter = dynamic_cast<Behaviour*>(&make("Muzzle", &turret).addComponent("EnemyShoot"));
+    EnemyShoot* shooter = &make("Muzzle", &turret).addComponent<EnemyShoot>();
     auto& hit = *tank.getComponent<Hit_Tank>();
     hit.gunMaterial = turret;
     hit.objectBlastMaterialGun = Material::ofColor(Color(0.2f, 0.05f, 0.05f, 1));

@@ -178,7 +178,9 @@ TEST_F(BulletTest, AFirstRayThatHitsSkipsTheSearch) {
     box("Near", {0, 0, 10});
     box("Far", {0, 0, 500});
     AS_Bullet& b = bullet({0, 0, 0});
+    b.DestroyWhenHit = false;  // so it is still there to be read after the hit
     frames(1);
+    ASSERT_FALSE(b.objectHittedList.empty());
     EXPECT_EQ(b.targetcount, 0);
 }
 

@@ -1,0 +1,125 @@
+#include "game/enemies/EnemyPatrol.h"
+
+#include "game/enemies/SoldierSupport.h"
+#include "game/level/GameManager.h"
+
+namespace vt {
+
+VT_REGISTER_COMPONENT(EnemyPatrol);
+
+void EnemyPatrol::reflect(Reflector<EnemyPatrol>& r) {
+    r.field("Myself", &EnemyPatrol::Myself);
+    r.field("target1", &EnemyPatrol::target1);
+    r.field("target2", &EnemyPatrol::target2);
+    r.field("speed", &EnemyPatrol::speed);
+    r.field("rotationSpeed", &EnemyPatrol::rotationSpeed);
+    r.field("yRot", &EnemyPatrol::yRot);
+    r.field("distance", &EnemyPatrol::distance);
+    r.field("isAlert", &EnemyPatrol::isAlert);
+    r.field("isWalkingLeft", &EnemyPatrol::isWalkingLeft);
+    r.field("isWalkingRight", &EnemyPatrol::isWalkingRight);
+    r.field("shootStartTime", &EnemyPatrol::shootStartTime);
+    r.op("HurtAndShootAgain", &EnemyPatrol::HurtAndShootAgain);
+    r.routine("IdleRight", &EnemyPatrol::IdleRight);
+    r.routine("IdleLeft", &EnemyPatrol::IdleLeft);
+    r.routine("StartShooting", &EnemyPatrol::StartShooting);
+}
+
+namespace {
+constexpr int kBurstShots = 13;
+constexpr float kShotGap = 0.2f;
+constexpr float kPause = 5;
+constexpr float kArrivalRange = 1;  // the walk turns back this close to an end point
+}  // namespace
+
+void EnemyPatrol::start() {
+    if (!Myself) Myself = transform();
+    isWalkingRight = true;
+    isWalkingLeft = false;
+    isAlert = false;
+    shootStartTime = 2;
+    if (!target1 || !target2)
+        Log::warn("patrolling soldier '{}' lacks an end point (target1/target2); it stands where it reaches none",
+                  gameObject().path());
+}
+
+void EnemyPatrol::update() {
+    if (GameManager::sendAlert && !isAlert) takeAlert();
+    if (isWalkingRight && target2 && walkTowards(*target2)) {
+        isWalkingRight = false;
+        startRoutine("IdleRight");
+    }
+    if (isWalkingLeft && target1 && walkTowards(*target1)) {
+        isWalkingLeft = false;
+        startRoutine("IdleLeft");
+    }
+    // Standing still (pausing, or firing after the alert) it faces its firing heading.
+    if (!isWalkingLeft && !isWalkingRight)
+        soldiers::turnTowardsYaw(transform(), yRot, static_cast<float>(rotationSpeed));
+}
+
+bool EnemyPatrol::walkTowards(const Transform& end) {
+    const float dt = Time::deltaTime();
+    Transform& self = transform();
+    distance = Vector3::distance(self.position(), end.position());
+    self.setPosition(Vector3::moveTowards(self.position(), end.position(), static_cast<float>(speed) * dt));
+    self.setRotation(Quaternion::slerp(self.rotation(), end.rotation(), dt * static_cast<float>(rotationSpeed)));
+    return distance <= kArrivalRange;
+}
+
+// It fires from wherever the alert finds it.
+void EnemyPatrol::takeAlert() {
+    isAlert = true;
+    isWalkingLeft = false;
+    isWalkingRight = false;
+    soldiers::turnTowardsYaw(transform(), yRot, static_cast<float>(speed));
+    trigger("shootIdle");
+    stopRoutine("IdleRight");
+    stopRoutine("IdleLeft");
+    restartShooting();
+    soldiers::switchBodyTiltOn(gameObject());
+}
+
+void EnemyPatrol::HurtAndShootAgain() {
+    shootStartTime = 2;
+    trigger("hurt");
+    restartShooting();
+}
+
+void EnemyPatrol::trigger(std::string_view name) { soldiers::trigger(Myself.get(), name); }
+
+void EnemyPatrol::restartShooting() {
+    stopRoutine("StartShooting");
+    startRoutine("StartShooting");
+}
+
+Routine EnemyPatrol::IdleRight() {
+    co_await nextFrame();
+    trigger("idle");
+    co_await wait(kPause);
+    isWalkingLeft = true;
+    trigger("walk");
+}
+
+Routine EnemyPatrol::IdleLeft() {
+    co_await nextFrame();
+    trigger("idle");
+    co_await wait(kPause);
+    isWalkingRight = true;
+    trigger("walk");
+}
+
+// One burst; the reload pose holds through the next cycle's opening wait.
+Routine EnemyPatrol::StartShooting() {
+    co_await wait(shootStartTime);
+    for (int shot = 1; shot <= kBurstShots; ++shot) {
+        trigger("shoot");
+        soldiers::fireMuzzle(gameObject());
+        if (shot == 6 || shot == kBurstShots) soldiers::hurtPlayerByEnemyShot();
+        co_await wait(kShotGap);
+    }
+    trigger("reload");
+    restartShooting();
+}
+
+}  // namespace vt

@@ -1,0 +1,21 @@
+#pragma once
+// What the enemy vehicles share: their reload times, the camera shake and
+// gunfire sound of a hit on the player, and hurting the player.
+
+#include "platform/core/Core.h"
+
+namespace vt::vehicles {
+
+// A whole number of seconds from 4 to 7, both included.
+int randomShootTime();
+
+// The main camera's shake for a tank or helicopter hit on the player.
+void shakeMainCamera();
+
+// The tank and helicopter gunfire, when sound is on.
+void playTankShoot();
+
+// HUD.HurtPlayer(value); skipped, with a warning, on a level without a HUD.
+void hurtPlayer(float value, const GameObject& source);
+
+}  // namespace vt::vehicles

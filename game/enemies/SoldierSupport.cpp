@@ -1,0 +1,78 @@
+#include "game/enemies/SoldierSupport.h"
+
+#include "game/enemies/BodyRotateSegmentEnemy.h"
+#include "game/enemies/EnemyShoot.h"
+#include "game/level/GameManager.h"
+#include "game/level/HUD.h"
+#include "game/progress/PrefKeys.h"
+#include "platform/anim/Anim.h"
+#include "platform/audio/AudioSource.h"
+
+namespace vt::soldiers {
+
+namespace {
+
+Animator* animatorOf(Transform* animated) {
+    return animated ? animated->gameObject().getComponent<Animator>() : nullptr;
+}
+
+}  // namespace
+
+// The soldier triggers the behaviours set; see trigger().
+constexpr std::string_view kSoldierTriggers[] = {"run", "shootIdle", "shoot", "reload", "hurt", "hide", "walk", "idle"};
+
+void trigger(Transform* animated, std::string_view name) {
+    Animator* animator = animatorOf(animated);
+    if (!animator) return;
+    // A trigger waits while a blend runs; one set in the same frame as a
+    // later one (the alert's "run" and the arrival's "shootIdle") would
+    // otherwise play after it. The latest one wins.
+    for (std::string_view other : kSoldierTriggers)
+        if (other != name && animator->hasParameter(other)) animator->resetTrigger(other);
+    animator->setTrigger(name);
+}
+
+void setAnimCount(Transform* animated, int value) {
+    if (Animator* animator = animatorOf(animated)) animator->setInteger("animCount", value);
+}
+
+void hurtPlayer(float value) {
+    HUD* hud = HUD::_instance.get();
+    if (!hud) {
+        Log::warn("an enemy shot of {} finds no HUD to hurt the player through", value);
+        return;
+    }
+    hud->HurtPlayer(value);
+}
+
+void hurtPlayerByEnemyShot() { hurtPlayer(GameManager::PlayerHurtValueForEnemies); }
+
+void playSceneSound(std::string_view objectName) {
+    if (keys::soundKey.get() != 0) return;
+    if (GameObject* sound = GameObject::find(objectName))
+        if (auto* source = sound->getComponent<AudioSource>()) source->play();
+}
+
+EnemyShoot* muzzleOf(GameObject& soldier) { return soldier.getComponentInChildren<EnemyShoot>(true); }
+
+void fireMuzzle(GameObject& soldier) {
+    if (EnemyShoot* muzzle = muzzleOf(soldier)) muzzle->Shoot();
+}
+
+void switchBodyTiltOn(GameObject& soldier) {
+    if (auto* tilt = soldier.getComponent<BodyRotateSegmentEnemy>()) tilt->setEnabled(true);
+}
+
+void runTowards(Transform& self, const Transform& target, float speed) {
+    const float dt = Time::deltaTime();
+    self.setPosition(Vector3::moveTowards(self.position(), target.position(), speed * dt));
+    self.setRotation(Quaternion::slerp(self.rotation(), target.rotation(), dt * speed));
+}
+
+void turnTowardsYaw(Transform& self, float yRot, float speed) {
+    const Vector3 e = self.localEulerAngles();
+    self.setLocalRotation(
+        Quaternion::slerp(self.localRotation(), Quaternion::euler(e.x, yRot, e.z), Time::deltaTime() * speed));
+}
+
+}  // namespace vt::soldiers

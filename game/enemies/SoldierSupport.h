@@ -1,0 +1,47 @@
+#pragma once
+// What every soldier behaviour does the same way: poke its animation state
+// machine, hurt the player through the HUD, play the shared fire sounds, fire
+// its muzzle, switch its body tilt, and step a run or a turn.
+
+#include <string_view>
+
+#include "platform/core/Core.h"
+
+namespace vt {
+
+class EnemyShoot;
+
+namespace soldiers {
+
+// A trigger or the "animCount" value on the Animator of `animated`; nothing
+// when it has none (a soldier without animations still fights). Setting a
+// soldier trigger clears the other soldier triggers still waiting.
+void trigger(Transform* animated, std::string_view name);
+void setAnimCount(Transform* animated, int value);
+
+// HUD.HurtPlayer(value); a warning when the level has no HUD.
+void hurtPlayer(float value);
+// The level's per-shot value, GameManager.PlayerHurtValueForEnemies.
+void hurtPlayerByEnemyShot();
+
+// Plays the sound source of the scene object `objectName` when sound
+// effects are on ("soundKey" 0); a missing object or source stays silent.
+void playSceneSound(std::string_view objectName);
+
+// The soldier's muzzle (the first EnemyShoot among its children, itself
+// included), and one visible shot from it.
+EnemyShoot* muzzleOf(GameObject& soldier);
+void fireMuzzle(GameObject& soldier);
+
+// Switches the BodyRotateSegmentEnemy of the soldier on.
+void switchBodyTiltOn(GameObject& soldier);
+
+// One frame of running: towards `target` by at most speed × frame time,
+// turning towards the target's rotation by frame time × speed.
+void runTowards(Transform& self, const Transform& target, float speed);
+// One frame of turning the local rotation towards the local yaw `yRot`,
+// keeping pitch and roll, by frame time × speed.
+void turnTowardsYaw(Transform& self, float yRot, float speed);
+
+}  // namespace soldiers
+}  // namespace vt
