@@ -21,6 +21,8 @@ std::atomic<bool> g_stop{false};
 
 void onSignal(int) { g_stop = true; }
 
+}  // namespace
+
 AppOptions appOptions(const RunOptions& run, bool headless) {
     AppOptions ao;
     ao.headless = headless;
@@ -65,8 +67,6 @@ bool queueStartScene(const RunOptions& run) {
     return true;
 }
 
-}  // namespace
-
 void addRunOptions(CLI::App& app, RunOptions& o) {
     app.add_flag("--headless", o.headless, "no window or sound: fixed 1/60 s steps, as fast as the machine runs");
     app.add_option("--data-dir", o.dataDir, "data folder for saved progress, logs and events (default: $XDG_DATA_HOME/vantorra)");
@@ -84,13 +84,11 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
     app.add_option("--screenshot", o.screenshot, "in a window: write a PNG of the last frame when the run ends");
 }
 
-namespace {
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
 }
-}  // namespace
 
 int runGame(const RunOptions& run) {
     bool headless = run.headless;

@@ -28,6 +28,16 @@ struct RunOptions {
 
 void addRunOptions(CLI::App& app, RunOptions& options);
 
+struct AppOptions;
+// The app's options for a run; throws std::runtime_error on a bad --size.
+AppOptions appOptions(const RunOptions& run, bool headless);
+// Opens the scene the command line asks for after the first scene (a level
+// is selected first, as the level selection page would). False, logged,
+// when there is no such scene.
+bool queueStartScene(const RunOptions& run);
+// Whether there is a display to open a window on.
+bool haveDisplay();
+
 // The game: a window where there is one, else headless until the bound, a
 // quit, or SIGINT/SIGTERM. Returns the exit code.
 int runGame(const RunOptions& options);

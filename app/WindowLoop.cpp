@@ -26,45 +26,54 @@ bool boundReached(const WindowRunOptions& o, int64_t frames) {
 
 }  // namespace
 
-int runWindowed(GameApp& app, const WindowRunOptions& o) {
-    Engine& engine = app.engine();
-    Renderer& renderer = engine.system<Renderer>();
-    Window* window = nullptr;
+WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app), options_(o) {
+    Renderer& renderer = app.engine().system<Renderer>();
     try {
         WindowOptions wo;
         wo.title = o.title;
         wo.hidden = o.hidden;
-        window = &renderer.openWindow(wo);
+        window_ = &renderer.openWindow(wo);
     } catch (const WindowError& e) {
         Log::error("{}", e.what());
-        return 1;
+        return;
     }
     // Headless runs keep the silent backend; a window plays sound where a device opens.
     AudioSystem::get().setBackend(SdlAudioBackend::openOrSilent());
+    budget_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, o.maxFps)));
+    last_ = Clock::now() - budget_;  // the first frame counts as one of average length
+}
 
-    const auto frameBudget = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, o.maxFps)));
-    int64_t frames = 0;
-    auto last = Clock::now() - frameBudget;  // the first frame counts as one of average length
-    while (!boundReached(o, frames)) {
-        window->pumpEvents();
-        if (window->closeRequested() || engine.quitRequested()) break;
-        if (!window->focused()) {
-            window->waitForEvent(kPausedPollMs);
-            last = Clock::now() - frameBudget;  // the pause does not count as game time
-            continue;
-        }
-        const auto start = Clock::now();
-        engine.setFrameDelta(std::chrono::duration<float>(start - last).count());
-        last = start;
-        engine.runFrame();
-        ++frames;
-        std::this_thread::sleep_until(start + frameBudget);
+WindowSession::~WindowSession() {
+    if (window_ && !finished_) app_.engine().system<Renderer>().closeWindow();
+}
+
+bool WindowSession::frame() {
+    if (!window_ || finished_) return false;
+    Engine& engine = app_.engine();
+    for (;;) {
+        window_->pumpEvents();
+        if (window_->closeRequested() || engine.quitRequested()) return false;
+        if (window_->focused()) break;
+        window_->waitForEvent(kPausedPollMs);
+        last_ = Clock::now() - budget_;  // the pause does not count as game time
     }
-    Log::info("window run: {} frames, {:.2f} s", frames, Time::unscaledTime());
+    const auto start = Clock::now();
+    engine.setFrameDelta(options_.fixedStep ? 1.f / 60.f : std::chrono::duration<float>(start - last_).count());
+    last_ = start;
+    engine.runFrame();
+    ++frames_;
+    if (!options_.fixedStep) std::this_thread::sleep_until(start + budget_);
+    return true;
+}
 
+int WindowSession::finish() {
+    if (!window_ || finished_) return 1;
+    finished_ = true;
+    Log::info("window run: {} frames, {:.2f} s", frames_, Time::unscaledTime());
+    Renderer& renderer = app_.engine().system<Renderer>();
     int code = 0;
-    if (!o.screenshot.empty()) {
-        const ScreenshotResult shot = renderer.screenshot(o.screenshot);
+    if (!options_.screenshot.empty()) {
+        const ScreenshotResult shot = renderer.screenshot(options_.screenshot);
         if (!shot) {
             Log::error("screenshot: {}", shot.error);
             code = 1;
@@ -72,6 +81,14 @@ int runWindowed(GameApp& app, const WindowRunOptions& o) {
     }
     renderer.closeWindow();
     return code;
+}
+
+int runWindowed(GameApp& app, const WindowRunOptions& o) {
+    WindowSession session(app, o);
+    if (!session.ok()) return 1;
+    while (!boundReached(o, session.frames()) && session.frame()) {
+    }
+    return session.finish();
 }
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 // and stops when the window is closed, the game quits, or a bound is
 // reached. A screenshot, if asked for, is written as the run ends.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,41 @@ struct WindowRunOptions {
     bool hidden = false;              // no visible window (tests, screenshots)
     std::string title = "Vantorra 3D";
     int maxFps = 60;
+    // Every frame is 1/60 s of game time and none waits: a windowed test
+    // runs as fast as the renderer goes, the same frames on every machine.
+    bool fixedStep = false;
+};
+
+class Window;
+
+// One window run taken a frame at a time, for loops that decide what each
+// frame does (the autopilot). runWindowed is this with a bound.
+class WindowSession {
+public:
+    // Opens the window; ok() is false (and the error logged) when it cannot.
+    WindowSession(GameApp& app, const WindowRunOptions& options);
+    ~WindowSession();
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
+
+    bool ok() const { return window_ != nullptr; }
+    // Waits while the window has lost focus, then runs one frame with the
+    // measured frame time and paces it. False, without a frame, once the
+    // window is closed or the game quits.
+    bool frame();
+    int64_t frames() const { return frames_; }
+    // Writes the screenshot asked for and closes the window; the exit code
+    // as runWindowed gives it.
+    int finish();
+
+private:
+    GameApp& app_;
+    WindowRunOptions options_;
+    Window* window_ = nullptr;
+    std::chrono::steady_clock::duration budget_{};
+    std::chrono::steady_clock::time_point last_{};
+    int64_t frames_ = 0;
+    bool finished_ = false;
 };
 
 // Returns the exit code: 0 for a clean end, 1 when the window cannot open

@@ -7,6 +7,7 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Run.h"
 #include "platform/core/Log.h"
@@ -20,6 +21,12 @@ int main(int argc, char** argv) {
 
     auto* drive = cli.add_subcommand("drive", "automation driver: JSON requests on stdin, one JSON answer per line");
     addRunOptions(*drive, run);
+
+    auto* play = cli.add_subcommand("play", "the autopilot plays a level and prints one JSON line with the result");
+    addRunOptions(*play, run);
+    PlayOptions playOptions;
+    play->add_flag("--bot", playOptions.bot, "the autopilot plays (required)")->required();
+    play->add_flag("--hold-fire", playOptions.holdFire, "the autopilot never fires (the level is lost)");
 
     auto* prefs = cli.add_subcommand("prefs", "the saved progress: export, import or dump it");
     prefs->require_subcommand(1);
@@ -48,6 +55,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (drive->parsed()) return runDriver(run);
+        if (play->parsed()) return runPlay(run, playOptions);
         return runGame(run);
     } catch (const std::exception& e) {
         std::cerr << "vantorra: " << e.what() << '\n';

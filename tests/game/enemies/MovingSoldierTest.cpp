@@ -13,7 +13,6 @@
 namespace vt::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 constexpr float kY = 0.8f;  // every soldier and point stands at this height
 
 class MovingSoldierTest : public SoldierTest {

@@ -10,7 +10,6 @@ namespace {
 
 using SniperShotgunTest = SoldierTest;
 
-constexpr double kFrame = 1.0 / 60;
 
 // Soldiers wait switched off in their area's group until the route reaches it.
 GameObject& inArea(GameObject& area, const std::string& prefab) {

@@ -10,7 +10,6 @@ namespace {
 
 using SoldierKindTest = SoldierTest;
 
-constexpr double kFrame = 1.0 / 60;
 
 struct Kind {
     const char* prefab;

@@ -25,6 +25,8 @@
 
 namespace vt::test {
 
+constexpr double kFrame = 1.0 / 60;  // seconds
+
 class TargetTest : public GameTest {
 public:
     TargetTest() {

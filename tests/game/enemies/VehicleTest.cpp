@@ -20,7 +20,6 @@
 namespace vt::test {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 constexpr double kSlack = 1.5 * kFrame;  // a due time lands on the next whole frame
 
 struct Hurt {

@@ -8,7 +8,6 @@
 namespace vt::test {
 namespace {
 
-constexpr int kSecond = 60;
 
 // Flies through its waypoints, starting the next leg from each completion.
 class WaypointFollower : public Behaviour {

@@ -9,7 +9,6 @@ namespace vt::test {
 namespace {
 
 // Headless, frame n of a tween made between frames ends n/60 s into it.
-constexpr int kSecond = 60;
 
 TEST_F(TweenTest, MoveLandsExactlyOnItsTargetAfterItsTimeOrDistanceOverSpeed) {
     struct Case {

@@ -14,6 +14,8 @@
 
 namespace vt::test {
 
+constexpr int kSecond = 60;  // frames
+
 // Records every completion it receives as "<operation>@<frame>".
 class Receiver : public Behaviour {
 public:

@@ -1,0 +1,120 @@
+// The autopilot plays "Level1" headless through the real app: it wins with
+// its gun, loses when it holds its fire, and stops at its time bound.
+
+#include "ScenarioSupport.h"
+#include "app/Autopilot.h"
+
+namespace vt::test {
+namespace {
+
+using nlohmann::json;
+
+class AutopilotScenario : public Scenario {
+protected:
+    LevelReport play(AutopilotOptions options) {
+        playLevel(1);
+        targets_ = get("GameManager", "GameManager", "allTargetsList");
+        Engine& engine = app().engine();
+        Autopilot pilot([this, &engine] {
+            engine.runFrame();
+            GameObject* guns = GameObject::find("Helicopter/Turret/AllPlayerGuns");
+            Component* handling = guns ? guns->getComponent("CurrentGunHandling") : nullptr;
+            if (handling && handling->type().field("selectedGun")->get(*handling) == 5) tookLauncher_ = true;
+            // The frame after the counter shows an empty magazine the trigger is up.
+            const bool shooting = handling && handling->type().field("shooting")->get(*handling) == true;
+            if (shownEmpty_ && shooting) ++firedOnEmpty_;
+            GameObject* counter = GameObject::find("HUD/BulletsText");
+            Component* text = counter && counter->activeInHierarchy() ? counter->getComponent("Text") : nullptr;
+            shownEmpty_ = text && text->type().field("text")->get(*text).get<std::string>().rfind("0/", 0) == 0;
+            if (shownEmpty_) ++emptyFrames_;
+            return true;
+        }, options);
+        return pilot.play(1);
+    }
+    bool tookLauncher_ = false;
+    bool shownEmpty_ = false;
+    int emptyFrames_ = 0, firedOnEmpty_ = 0;
+    int killsNeeded() const {
+        int n = 0;
+        for (const json& t : targets_) n += t.get<int>();
+        return n;
+    }
+
+private:
+    json targets_;
+};
+
+TEST_F(AutopilotScenario, WinsTheFirstLevelWithItsGun) {
+    AutopilotOptions o;
+    o.maxSeconds = 300;
+    const LevelReport r = play(o);
+    ASSERT_EQ(r.outcome, "won") << r.toJson().dump();
+    EXPECT_EQ(scene(), "LevelCompleted");
+    EXPECT_LT(r.seconds, 300);
+    EXPECT_GE(r.kills, killsNeeded());
+    EXPECT_GT(killsNeeded(), 0);
+    EXPECT_LE(r.headShots, r.kills);
+    EXPECT_GT(r.health, 0);
+    EXPECT_LE(r.health, 100);
+    // The report is what the completion page shows.
+    const json s = statics("GameManager");
+    EXPECT_EQ(r.kills, s["enemiesKilled"]);
+    EXPECT_EQ(r.headShots, s["headShot"]);
+    EXPECT_EQ(r.coins, s["levelReward"]);
+    EXPECT_GT(r.coins, 0);
+    EXPECT_EQ(prefInt("unlockLevels"), 2);
+    EXPECT_FALSE(tookLauncher_) << "the weapon button is off on the first level until the launcher has been found";
+    EXPECT_GT(emptyFrames_, 0) << "the level takes more than one magazine";
+    EXPECT_EQ(firedOnEmpty_, 0) << "the trigger waits for the reload";
+}
+
+TEST_F(AutopilotScenario, TakesTheLauncherAgainstTheTankOnceItHasBeenFound) {
+    ok({{"cmd", "prefs.set"}, {"key", "onTimeLauncer"}, {"type", "int"}, {"value", 1}});
+    AutopilotOptions o;
+    o.maxSeconds = 300;
+    const LevelReport r = play(o);
+    ASSERT_EQ(r.outcome, "won") << r.toJson().dump();
+    EXPECT_TRUE(tookLauncher_);
+    EXPECT_EQ(logCount("tank blasted"), 1);
+}
+
+TEST_F(AutopilotScenario, HoldingFireLosesTheLevelToTheEnemiesGuns) {
+    AutopilotOptions o;
+    o.holdFire = true;
+    o.maxSeconds = 300;
+    const LevelReport r = play(o);
+    ASSERT_EQ(r.outcome, "lost") << r.toJson().dump();
+    EXPECT_EQ(scene(), "LevelFailed");
+    EXPECT_EQ(r.health, 0);
+    EXPECT_EQ(r.kills, 0);
+    EXPECT_EQ(r.coins, 0);
+    EXPECT_EQ(statics("GameManager")["isLevelFailed"], true);
+    EXPECT_EQ(prefInt("unlockLevels"), 0);
+}
+
+TEST_F(AutopilotScenario, StopsAtItsTimeBoundWithTheFireButtonUp) {
+    AutopilotOptions o;
+    o.maxSeconds = 20;  // the intro and the flight to the first area
+    const LevelReport r = play(o);
+    EXPECT_EQ(r.outcome, "timeout") << r.toJson().dump();
+    EXPECT_NEAR(r.seconds, 20, 0.05);
+    EXPECT_EQ(scene(), "Level1");
+    // The run left nothing held: the gun is not firing a frame later.
+    ok({{"cmd", "frames"}, {"n", 2}});
+    EXPECT_EQ(get("Helicopter/Turret/AllPlayerGuns", "CurrentGunHandling", "shooting"), false);
+}
+
+TEST(LevelReportTest, TheJsonLineHasTheResultsUnderTheirNames) {
+    LevelReport r;
+    r.level = 3;
+    r.outcome = "lost";
+    r.seconds = 12.34567;
+    r.kills = 4;
+    r.headShots = 2;
+    r.health = 0;
+    r.coins = 650;
+    EXPECT_EQ(r.toJson(), json::parse(R"({"level":3,"outcome":"lost","seconds":12.346,"kills":4,"head_shots":2,"health":0,"coins":650})"));
+}
+
+}  // namespace
+}  // namespace vt::test
