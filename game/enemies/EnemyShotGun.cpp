@@ -52,12 +52,7 @@ void EnemyShotGun::RunAnimation() { soldiers::setAnimCount(Myself.get(), 4); }
 
 void EnemyShotGun::start() {
     if (!Myself) Myself = transform();
-    if (!characterController) {
-        if (auto* capsule = getComponent<CapsuleCollider>())
-            characterController = capsule;
-        else if (auto* any = getComponent<Collider>())
-            characterController = any;
-    }
+    if (!characterController) characterController = soldiers::characterCapsuleOf(gameObject());
     startRoutine("CheckAnimation");
 }
 

@@ -38,12 +38,7 @@ void EnemySniper::hurtAnimationCount() { soldiers::setAnimCount(Myself.get(), 3)
 
 void EnemySniper::start() {
     if (!Myself) Myself = transform();
-    if (!characterController) {
-        if (auto* capsule = getComponent<CapsuleCollider>())
-            characterController = capsule;
-        else if (auto* any = getComponent<Collider>())
-            characterController = any;
-    }
+    if (!characterController) characterController = soldiers::characterCapsuleOf(gameObject());
     startRoutine("CheckAnimation");
 }
 

@@ -7,6 +7,7 @@
 #include "game/progress/PrefKeys.h"
 #include "platform/anim/Anim.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/CapsuleCollider.h"
 
 namespace vt::soldiers {
 
@@ -73,6 +74,11 @@ void turnTowardsYaw(Transform& self, float yRot, float speed) {
     const Vector3 e = self.localEulerAngles();
     self.setLocalRotation(
         Quaternion::slerp(self.localRotation(), Quaternion::euler(e.x, yRot, e.z), Time::deltaTime() * speed));
+}
+
+Collider* characterCapsuleOf(GameObject& soldier) {
+    if (auto* capsule = soldier.getComponent<CapsuleCollider>()) return capsule;
+    return soldier.getComponent<Collider>();
 }
 
 }  // namespace vt::soldiers

@@ -9,6 +9,7 @@
 
 namespace vt {
 
+class Collider;
 class EnemyShoot;
 
 namespace soldiers {
@@ -42,6 +43,9 @@ void runTowards(Transform& self, const Transform& target, float speed);
 // One frame of turning the local rotation towards the local yaw `yRot`,
 // keeping pitch and roll, by frame time × speed.
 void turnTowardsYaw(Transform& self, float yRot, float speed);
+// The collision capsule a soldier stands in: its CapsuleCollider, else any
+// collider it has; null when it has none.
+Collider* characterCapsuleOf(GameObject& soldier);
 
 }  // namespace soldiers
 }  // namespace vt
