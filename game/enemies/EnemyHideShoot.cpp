@@ -8,7 +8,7 @@ VT_REGISTER_COMPONENT(EnemyHideShoot);
 
 namespace {
 
-constexpr float kCoverSeconds = 8;
+constexpr float kDuckSeconds = 8;
 
 }  // namespace
 
@@ -28,7 +28,7 @@ Routine EnemyHideShoot::StartShooting() {
         co_await wait(1);
     }
     animate("hide");
-    co_await wait(kCoverSeconds);
+    co_await wait(kDuckSeconds);
     for (int shot = 1; shot <= 3; ++shot) {
         animate("shoot");
         shootVisible();

@@ -42,8 +42,7 @@ void EnemyHiding::reflect(Reflector<EnemyHiding>& r) {
 
 namespace {
 constexpr int kShotsPerHalf = 6;
-constexpr float kShotGap = 0.2f;
-constexpr float kCoverSeconds = 5;
+constexpr float kHidingCoverSeconds = 5;
 constexpr float kPause = 5;
 constexpr float kSprintFactor = 3;  // sprint, path walk and turning at a firing spot
 constexpr float kCoverTweenSeconds = 1;
@@ -179,14 +178,14 @@ Routine EnemyHiding::StartShooting() {
     for (int shot = 1; shot <= kShotsPerHalf; ++shot) {
         fire("shoot");
         if (shot == kShotsPerHalf) soldiers::hurtPlayerByEnemyShot();
-        co_await wait(kShotGap);
+        co_await wait(soldiers::kBurstShotGap);
     }
     fire("hide");
-    co_await wait(kCoverSeconds);
+    co_await wait(kHidingCoverSeconds);
     for (int shot = 1; shot <= kShotsPerHalf; ++shot) {
         fire("shoot");
         if (shot == kShotsPerHalf) soldiers::hurtPlayerByEnemyShot();
-        co_await wait(kShotGap);
+        co_await wait(soldiers::kBurstShotGap);
     }
     trigger("reload");
     stopRoutine("StartShooting");

@@ -11,7 +11,6 @@ namespace {
 
 constexpr float kBurstPause = 2;  // shootStartTime at the start and after every hit
 constexpr int kShotsPerBurst = 13;
-constexpr float kShotGap = 0.2f;
 constexpr float kReloadSeconds = 4;
 
 }  // namespace
@@ -96,7 +95,7 @@ Routine EnemyMachineGun::StartShooting() {
         FireSound();
         soldiers::fireMuzzle(gameObject());
         if (shot == 6 || shot == kShotsPerBurst) soldiers::hurtPlayerByEnemyShot();
-        co_await wait(kShotGap);
+        co_await wait(soldiers::kBurstShotGap);
     }
     animate("reload");
     co_await wait(kReloadSeconds);

@@ -27,7 +27,6 @@ void EnemyPatrol::reflect(Reflector<EnemyPatrol>& r) {
 
 namespace {
 constexpr int kBurstShots = 13;
-constexpr float kShotGap = 0.2f;
 constexpr float kPause = 5;
 constexpr float kArrivalRange = 1;  // the walk turns back this close to an end point
 }  // namespace
@@ -116,7 +115,7 @@ Routine EnemyPatrol::StartShooting() {
         trigger("shoot");
         soldiers::fireMuzzle(gameObject());
         if (shot == 6 || shot == kBurstShots) soldiers::hurtPlayerByEnemyShot();
-        co_await wait(kShotGap);
+        co_await wait(soldiers::kBurstShotGap);
     }
     trigger("reload");
     restartShooting();

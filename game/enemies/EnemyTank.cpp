@@ -9,7 +9,6 @@ namespace vt {
 VT_REGISTER_COMPONENT(EnemyTank);
 
 namespace {
-constexpr float kHurtDelay = 0.5f;  // the shell's flight to the player
 constexpr float kTankHurt = 8;
 }  // namespace
 
@@ -40,7 +39,7 @@ Routine EnemyTank::CheckAnimations() {
     randomShootTime = vehicles::randomShootTime();
     co_await wait(static_cast<float>(randomShootTime));
     tankShot();
-    invoke("ShakeScreen", kHurtDelay);  // the middle shell of a cycle hurts twice
+    invoke("ShakeScreen", vehicles::kHurtDelay);  // the middle shell of a cycle hurts twice
     randomShootTime = vehicles::randomShootTime();
     co_await wait(static_cast<float>(randomShootTime));
     tankShot();
@@ -54,7 +53,7 @@ void EnemyTank::tankShot() {
     if (auto* muzzle = getComponentInChildren<EnemyShoot>()) muzzle->Shoot();
     else Log::warn("tank '{}' has no EnemyShoot among its children; its shell is not seen", gameObject().path());
     vehicles::playTankShoot();
-    invoke("ShakeScreen", kHurtDelay);
+    invoke("ShakeScreen", vehicles::kHurtDelay);
 }
 
 // A shell still in the air when the tank blows up does no harm: a dead tank

@@ -6,6 +6,9 @@
 
 namespace vt::vehicles {
 
+// A shot hurts the player this long after it is fired: the shell's flight.
+constexpr float kHurtDelay = 0.5f;
+
 // A whole number of seconds from 4 to 7, both included.
 int randomShootTime();
 

@@ -10,7 +10,6 @@ VT_REGISTER_COMPONENT(HelicopterAi);
 
 namespace {
 constexpr float kArrivalDistance = 3;
-constexpr float kHurtDelay = 0.5f;
 constexpr float kHelicopterHurt = 4;
 constexpr float kBankDegrees = 20;
 constexpr float kLevelOutDelay = 2;  // the bank is held this long into a slide
@@ -102,7 +101,7 @@ void HelicopterAi::slideTo(const Transform& hover, float bank) {
 void HelicopterAi::shot() {
     if (!isActive) return;
     Shoot();
-    invoke("ShakeScreen", kHurtDelay);
+    invoke("ShakeScreen", vehicles::kHurtDelay);
 }
 
 void HelicopterAi::Shoot() {

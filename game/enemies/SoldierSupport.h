@@ -14,6 +14,9 @@ class EnemyShoot;
 
 namespace soldiers {
 
+// Between two shots of a burst.
+constexpr float kBurstShotGap = 0.2f;
+
 // A trigger or the "animCount" value on the Animator of `animated`; nothing
 // when it has none (a soldier without animations still fights). Setting a
 // soldier trigger clears the other soldier triggers still waiting.

@@ -343,6 +343,13 @@ void GameManager::DisableControls() {
     }
 }
 
+void GameManager::switchSwipeAiming(bool on) {
+    GameManager* level = _instance.get();
+    if (!level) return;
+    if (on) level->EnableControl();
+    else level->DisableControlSwipe();
+}
+
 void GameManager::EnableControl() {
     if (mainHelicopter) setSwitchedOn(mainHelicopter->getComponentInChildren<RotationController>(true), true);
 }

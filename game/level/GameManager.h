@@ -71,6 +71,9 @@ public:
     void DisableControls();
     void EnableControl();
     void DisableControlSwipe();
+    // The pages that freeze the level switch aiming through the running
+    // level, when there is one.
+    static void switchSwipeAiming(bool on);
     void OnLevelTargetsDone();  // the rate offer's callback
     void ChangeCamera();
     void CallLevelComplete();

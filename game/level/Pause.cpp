@@ -22,13 +22,6 @@ void setShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->setActive(shown);
 }
 
-void setSwipeAiming(bool on) {
-    GameManager* level = GameManager::_instance.get();
-    if (!level) return;
-    if (on) level->EnableControl();
-    else level->DisableControlSwipe();
-}
-
 void setHudShown(bool shown) {
     if (GameManager* level = GameManager::_instance.get()) setShown(level->_hud, shown);
 }
@@ -52,7 +45,7 @@ void loadThroughLoading(const std::string& scene) {
 void Pause::start() { setShown(pausePage, false); }
 
 void Pause::PauseGame() {
-    setSwipeAiming(false);
+    GameManager::switchSwipeAiming(false);
     setHudShown(false);
     setShown(pausePage, true);
     Time::setTimeScale(0);
@@ -63,7 +56,7 @@ void Pause::ClosePause() {
     setShown(pausePage, false);
     setHudShown(true);
     clearBlood();
-    setSwipeAiming(true);
+    GameManager::switchSwipeAiming(true);
 }
 
 void Pause::LoadHome() {

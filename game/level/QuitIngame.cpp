@@ -17,17 +17,6 @@ void QuitIngame::reflect(Reflector<QuitIngame>& r) {
     r.op("QuitApp", &QuitIngame::QuitApp);
 }
 
-namespace {
-
-void setSwipeAiming(bool on) {
-    GameManager* level = GameManager::_instance.get();
-    if (!level) return;
-    if (on) level->EnableControl();
-    else level->DisableControlSwipe();
-}
-
-}  // namespace
-
 void QuitIngame::start() { invoke("HidePage", 0.1f); }
 
 // Runs at time scale 0 too, so the back key also closes the page.
@@ -41,7 +30,7 @@ void QuitIngame::Navigate() {
 }
 
 void QuitIngame::ShowPage() {
-    setSwipeAiming(false);
+    GameManager::switchSwipeAiming(false);
     Time::setTimeScale(0);
     if (quitPage) quitPage->setActive(true);
     quitIsShowing = true;
@@ -54,7 +43,7 @@ void QuitIngame::HidePage() {
     Time::setTimeScale(1);
     if (quitPage) quitPage->setActive(false);
     quitIsShowing = false;
-    if (wasShowing) setSwipeAiming(true);
+    if (wasShowing) GameManager::switchSwipeAiming(true);
 }
 
 void QuitIngame::QuitApp() {
