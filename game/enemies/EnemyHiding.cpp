@@ -96,11 +96,8 @@ void EnemyHiding::patrol() {
 // The distance is taken before the step, so the pause begins in the frame after
 // the soldier lands on the end point.
 bool EnemyHiding::walkTowards(const Transform& end) {
-    const float dt = Time::deltaTime();
-    Transform& self = transform();
-    distance = Vector3::distance(self.position(), end.position());
-    self.setPosition(Vector3::moveTowards(self.position(), end.position(), speed * dt));
-    self.setRotation(Quaternion::slerp(self.rotation(), end.rotation(), dt * rotationSpeed));
+    distance = Vector3::distance(transform().position(), end.position());
+    soldiers::runTowards(transform(), end, speed, rotationSpeed);
     return distance == 0;
 }
 

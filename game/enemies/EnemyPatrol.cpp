@@ -58,11 +58,8 @@ void EnemyPatrol::update() {
 }
 
 bool EnemyPatrol::walkTowards(const Transform& end) {
-    const float dt = Time::deltaTime();
-    Transform& self = transform();
-    distance = Vector3::distance(self.position(), end.position());
-    self.setPosition(Vector3::moveTowards(self.position(), end.position(), static_cast<float>(speed) * dt));
-    self.setRotation(Quaternion::slerp(self.rotation(), end.rotation(), dt * static_cast<float>(rotationSpeed)));
+    distance = Vector3::distance(transform().position(), end.position());
+    soldiers::runTowards(transform(), end, static_cast<float>(speed), static_cast<float>(rotationSpeed));
     return distance <= kArrivalRange;
 }
 

@@ -64,10 +64,12 @@ void switchBodyTiltOn(GameObject& soldier) {
     if (auto* tilt = soldier.getComponent<BodyRotateSegmentEnemy>()) tilt->setEnabled(true);
 }
 
-void runTowards(Transform& self, const Transform& target, float speed) {
+void runTowards(Transform& self, const Transform& target, float speed) { runTowards(self, target, speed, speed); }
+
+void runTowards(Transform& self, const Transform& target, float speed, float turnRate) {
     const float dt = Time::deltaTime();
     self.setPosition(Vector3::moveTowards(self.position(), target.position(), speed * dt));
-    self.setRotation(Quaternion::slerp(self.rotation(), target.rotation(), dt * speed));
+    self.setRotation(Quaternion::slerp(self.rotation(), target.rotation(), dt * turnRate));
 }
 
 void turnTowardsYaw(Transform& self, float yRot, float speed) {

@@ -43,6 +43,8 @@ void switchBodyTiltOn(GameObject& soldier);
 // One frame of running: towards `target` by at most speed × frame time,
 // turning towards the target's rotation by frame time × speed.
 void runTowards(Transform& self, const Transform& target, float speed);
+// The same with its own turn rate (a patrol walks at one pace and turns at another).
+void runTowards(Transform& self, const Transform& target, float speed, float turnRate);
 // One frame of turning the local rotation towards the local yaw `yRot`,
 // keeping pitch and roll, by frame time × speed.
 void turnTowardsYaw(Transform& self, float yRot, float speed);
