@@ -50,4 +50,10 @@ const nlohmann::json& requireKey(const nlohmann::json& request, const char* key)
 GameObject& objectAt(const std::string& path);
 Component& componentAt(const nlohmann::json& request);
 
+// The command groups kept beside the modules they drive (added by registerAllModules).
+void addInputCommands();  // touch, key
+void addAimCommand();     // aim
+void addUiCommands();     // click
+void addRenderCommands(); // screenshot
+
 }  // namespace vt

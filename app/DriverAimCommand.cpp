@@ -36,11 +36,10 @@ json cmdAim(Driver& driver, const json& r) {
     }
 }
 
-[[maybe_unused]] const bool g_registered = [] {
-    Driver::addCommand("aim", cmdAim);
-    return true;
-}();
-
 }  // namespace
+
+void addAimCommand() {
+    Driver::addCommand("aim", cmdAim);
+}
 
 }  // namespace vt

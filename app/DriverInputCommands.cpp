@@ -46,12 +46,11 @@ json cmdKey(Driver&, const json& r) {
     return json::object();
 }
 
-[[maybe_unused]] const bool g_registered = [] {
+}  // namespace
+
+void addInputCommands() {
     Driver::addCommand("touch", cmdTouch);
     Driver::addCommand("key", cmdKey);
-    return true;
-}();
-
-}  // namespace
+}
 
 }  // namespace vt

@@ -40,8 +40,10 @@ json cmdScreenshot(Driver&, const json& r) {
     return {{"width", shot.width}, {"height", shot.height}};
 }
 
-[[maybe_unused]] const bool registered = (Driver::addCommand("screenshot", cmdScreenshot), true);
-
 }  // namespace
+
+void addRenderCommands() {
+    Driver::addCommand("screenshot", cmdScreenshot);
+}
 
 }  // namespace vt

@@ -39,8 +39,10 @@ json cmdClick(Driver& d, const json& r) {
     return {{"x", check.point.x}, {"y", check.point.y}, {"time", Time::timeAsDouble()}, {"frame", Time::frameCount()}};
 }
 
-[[maybe_unused]] const bool registered = (Driver::addCommand("click", cmdClick), true);
-
 }  // namespace
+
+void addUiCommands() {
+    Driver::addCommand("click", cmdClick);
+}
 
 }  // namespace vt

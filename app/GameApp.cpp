@@ -17,7 +17,6 @@ std::filesystem::path defaultDataDir() {
     return std::filesystem::current_path() / "vantorra-data";
 }
 
-constexpr int kLast = 1 << 30;
 
 // Writes the frame's preference changes at the very end of every frame.
 class GameApp::PrefsCommitter final : public System {
@@ -68,7 +67,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     eo.screenHeight = options_.height;
     engine_ = std::make_unique<Engine>(eo);
     committer_ = std::make_unique<PrefsCommitter>(*prefs_);
-    engine_->addSystem(*committer_, kLast);  // after every other system's end of frame
+    engine_->addSystem(*committer_, SystemSlot::Commit);
     AudioClips::prepareInBackground();  // synthesising every clip takes ~0.1 s; keep it off the first frames
     Log::info("data folder {}, seed {}", options_.dataDir.string(), engine_->seed());
 }

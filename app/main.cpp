@@ -7,6 +7,7 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "app/Modules.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Run.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
     using namespace vt;
+    registerAllModules();
     CLI::App cli{"Vantorra 3D: a helicopter gunner shooter"};
     cli.set_version_flag("--version", "vantorra 0.1.0");
     RunOptions run;

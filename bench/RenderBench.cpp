@@ -12,10 +12,10 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/visual/Light.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/ParticleSystem.h"
+#include "platform/visual/RenderSettings.h"
 #include "platform/render/Renderer.h"
 
 namespace vt::bench {

@@ -10,8 +10,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(AdManager);
-
 namespace {
 
 const Setting<std::string> privacyPolicyUrl("privacy_policy_url", "https://vantorra.example/privacy",

@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(AS_BulletHiter);
-
 void AS_BulletHiter::reflect(Reflector<AS_BulletHiter>& r) {
     r.field("PositionFocusOffset", &AS_BulletHiter::PositionFocusOffset);
     r.field("ParticleHit", &AS_BulletHiter::ParticleHit);

@@ -2,8 +2,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(BodyRotateSegmentEnemy);
-
 void BodyRotateSegmentEnemy::reflect(Reflector<BodyRotateSegmentEnemy>& r) {
     r.field("rotateSegment", &BodyRotateSegmentEnemy::rotateSegment);
     r.field("segmentRotateDegree", &BodyRotateSegmentEnemy::segmentRotateDegree);

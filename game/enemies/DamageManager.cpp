@@ -8,8 +8,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(DamageManager);
-
 void DamageManager::reflect(Reflector<DamageManager>& r) {
     r.field("deadbody", &DamageManager::deadbody);
     r.field("hitsound", &DamageManager::hitsound);

@@ -5,8 +5,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Enemy);
-
 namespace {
 
 constexpr float kHitPause = 2;       // shootStartTime after a hit

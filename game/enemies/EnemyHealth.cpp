@@ -5,8 +5,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(EnemyHealth);
-
 void EnemyHealth::reflect(Reflector<EnemyHealth>& r) {
     r.field("target", &EnemyHealth::target);
     r.field("wantedPos", &EnemyHealth::wantedPos);

@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(EnemyHideShoot);
-
 namespace {
 
 constexpr float kDuckSeconds = 8;

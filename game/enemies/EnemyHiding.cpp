@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(EnemyHiding);
-
 void EnemyHiding::reflect(Reflector<EnemyHiding>& r) {
     r.field("Myself", &EnemyHiding::Myself);
     r.field("target1", &EnemyHiding::target1);

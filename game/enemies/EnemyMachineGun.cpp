@@ -5,8 +5,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(EnemyMachineGun);
-
 namespace {
 
 constexpr float kBurstPause = 2;  // shootStartTime at the start and after every hit

@@ -5,8 +5,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(EnemyPatrol);
-
 void EnemyPatrol::reflect(Reflector<EnemyPatrol>& r) {
     r.field("Myself", &EnemyPatrol::Myself);
     r.field("target1", &EnemyPatrol::target1);

@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(EnemyShoot);
-
 void EnemyShoot::reflect(Reflector<EnemyShoot>& r) {
     r.field("player", &EnemyShoot::player);
     r.field("range", &EnemyShoot::range);

@@ -7,8 +7,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(EnemyShotGun);
-
 namespace {
 
 // A shotgun blast always costs the same, whatever the level's per-shot value.

@@ -7,8 +7,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(EnemySniper);
-
 bool soldiers::groundBelow(const Collider* capsule, float distanceToGround) {
     if (!capsule) return false;
     // The ray starts inside the soldier's own collider, which rays ignore.

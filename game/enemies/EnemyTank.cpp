@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(EnemyTank);
-
 namespace {
 constexpr float kTankHurt = 8;
 }  // namespace

@@ -2,8 +2,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(EnemyWayPoints);
-
 void EnemyWayPoints::reflect(Reflector<EnemyWayPoints>& r) {
     r.field("isRunRandomly", &EnemyWayPoints::isRunRandomly);
     r.field("speed", &EnemyWayPoints::speed);

@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(HelicopterAi);
-
 namespace {
 constexpr float kArrivalDistance = 3;
 constexpr float kHelicopterHurt = 4;

@@ -1,10 +1,8 @@
 #include "game/enemies/Hit_Board.h"
 
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 
 namespace vt {
-
-VT_REGISTER_COMPONENT(Hit_Board);
 
 void Hit_Board::reflect(Reflector<Hit_Board>& r) {
     r.base<AS_BulletHiter>();

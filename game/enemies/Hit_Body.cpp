@@ -7,8 +7,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Hit_Body);
-
 void Hit_Body::reflect(Reflector<Hit_Body>& r) {
     r.base<AS_BulletHiter>();
     r.field("healthDecreaseFactor", &Hit_Body::healthDecreaseFactor);

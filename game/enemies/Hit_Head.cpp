@@ -7,8 +7,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Hit_Head);
-
 void Hit_Head::reflect(Reflector<Hit_Head>& r) {
     r.base<AS_BulletHiter>();
     r.statics("isheadhit", &isheadhit);

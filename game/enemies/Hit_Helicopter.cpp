@@ -5,13 +5,11 @@
 #include "game/enemies/TargetSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/GuiTexture.h"
 
 namespace vt {
-
-VT_REGISTER_COMPONENT(Hit_Helicopter);
 
 void Hit_Helicopter::reflect(Reflector<Hit_Helicopter>& r) {
     r.base<AS_BulletHiter>();

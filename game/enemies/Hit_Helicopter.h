@@ -4,7 +4,7 @@
 // HelicopterAi), is counted as a kill, and the wreck falls and stays.
 
 #include "game/enemies/AS_BulletHiter.h"
-#include "platform/render/Material.h"
+#include "platform/visual/Material.h"
 
 namespace vt {
 

@@ -1,11 +1,9 @@
 #include "game/enemies/Hit_Object.h"
 
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 
 namespace vt {
-
-VT_REGISTER_COMPONENT(Hit_Object);
 
 void Hit_Object::reflect(Reflector<Hit_Object>& r) {
     r.base<AS_BulletHiter>();

@@ -4,7 +4,7 @@
 // is thrown; every further hit bursts it again. Not counted as a kill.
 
 #include "game/enemies/AS_BulletHiter.h"
-#include "platform/render/Material.h"
+#include "platform/visual/Material.h"
 
 namespace vt {
 

@@ -7,12 +7,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 #include "platform/ui/GuiTexture.h"
 
 namespace vt {
-
-VT_REGISTER_COMPONENT(Hit_Rdx);
 
 void Hit_Rdx::reflect(Reflector<Hit_Rdx>& r) {
     r.base<AS_BulletHiter>();

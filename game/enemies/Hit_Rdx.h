@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/enemies/AS_BulletHiter.h"
-#include "platform/render/Material.h"
+#include "platform/visual/Material.h"
 
 namespace vt {
 

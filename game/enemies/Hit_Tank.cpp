@@ -4,12 +4,10 @@
 #include "game/enemies/EnemyTank.h"
 #include "game/enemies/TargetSupport.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 #include "platform/ui/GuiTexture.h"
 
 namespace vt {
-
-VT_REGISTER_COMPONENT(Hit_Tank);
 
 void Hit_Tank::reflect(Reflector<Hit_Tank>& r) {
     r.base<AS_BulletHiter>();

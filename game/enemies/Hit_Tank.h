@@ -4,7 +4,7 @@
 // firing, is counted as a kill and is removed 5 s later.
 
 #include "game/enemies/AS_BulletHiter.h"
-#include "platform/render/Material.h"
+#include "platform/visual/Material.h"
 
 namespace vt {
 

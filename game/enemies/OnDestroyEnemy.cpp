@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(OnDestroyEnemy);
-
 void OnDestroyEnemy::reflect(Reflector<OnDestroyEnemy>&) {}
 
 // Every removal counts, a scene change included. Leaving a scene touches no

@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(ShipTank);
-
 namespace {
 constexpr float kShipHurt = 1;
 }  // namespace

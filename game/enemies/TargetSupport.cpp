@@ -2,7 +2,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/weapons/CurrentGunHandling.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 #include "platform/ui/GuiTexture.h"
 
 namespace vt::targets {

@@ -5,8 +5,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(BgFade);
-
 void BgFade::reflect(Reflector<BgFade>& r) {
     r.field("fadeBg", &BgFade::fadeBg);
     r.field("fadeInTime", &BgFade::fadeInTime);

@@ -2,8 +2,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(CameraShakeNew);
-
 void CameraShakeNew::reflect(Reflector<CameraShakeNew>& r) {
     r.field("camTransform", &CameraShakeNew::camTransform);
     r.field("shakeDuration", &CameraShakeNew::shakeDuration);

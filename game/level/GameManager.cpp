@@ -20,8 +20,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(GameManager);
-
 void GameManager::reflect(Reflector<GameManager>& r) {
     r.field("currentLevel", &GameManager::currentLevel);
     r.field("playerHealth", &GameManager::playerHealth);

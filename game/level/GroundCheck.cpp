@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(GroundCheck);
-
 void GroundCheck::onCollisionEnter(Collision& collision) {
     if (!collision.gameObject || !collision.gameObject->compareTag("GroundCollider")) return;
     transform().setParent(nullptr, true);

@@ -5,8 +5,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(HUD);
-
 void HUD::reflect(Reflector<HUD>& r) {
     r.field("healthBar", &HUD::healthBar);
     r.field("bloodSplatter", &HUD::bloodSplatter);

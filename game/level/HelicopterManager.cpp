@@ -8,8 +8,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(HelicopterManager);
-
 void HelicopterManager::reflect(Reflector<HelicopterManager>& r) {
     r.field("wayPointList", &HelicopterManager::wayPointList);
     r.field("area1TweenObj", &HelicopterManager::area1TweenObj);

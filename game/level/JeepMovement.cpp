@@ -2,8 +2,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(JeepMovement);
-
 void JeepMovement::update() {
     if (!target) return;
     transform().setPosition(Vector3::moveTowards(transform().position(), target->position(), speed * Time::deltaTime()));

@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Pause);
-
 void Pause::reflect(Reflector<Pause>& r) {
     r.field("pausePage", &Pause::pausePage);
     r.op("PauseGame", &Pause::PauseGame);

@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(PlayerAnimationEvents);
-
 void PlayerAnimationEvents::CallVictoryAnimation() {
     if (GameManager::_instance) GameManager::_instance->CallVictoryAnimation();
 }

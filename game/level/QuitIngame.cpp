@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(QuitIngame);
-
 void QuitIngame::reflect(Reflector<QuitIngame>& r) {
     r.field("quitIsShowing", &QuitIngame::quitIsShowing);
     r.field("quitPage", &QuitIngame::quitPage);

@@ -2,8 +2,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(SpeedBoats);
-
 void SpeedBoats::update() {
     if (wayPointList.empty()) return;
     if (currentWayPoint < 0 || currentWayPoint >= static_cast<int>(wayPointList.size())) {

@@ -5,8 +5,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(TextTyper);
-
 void TextTyper::reflect(Reflector<TextTyper>& r) {
     r.field("typingSnd", &TextTyper::typingSnd);
     r.field("letterPause", &TextTyper::letterPause);

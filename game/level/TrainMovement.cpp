@@ -5,8 +5,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(TrainMovement);
-
 void TrainMovement::reflect(Reflector<TrainMovement>& r) {
     r.field("target", &TrainMovement::target);
     r.field("speed", &TrainMovement::speed);

@@ -9,8 +9,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(TutorialComplete);
-
 void TutorialComplete::reflect(Reflector<TutorialComplete>& r) {
     r.field("tutorial1Text", &TutorialComplete::tutorial1Text);
     r.field("tutorial2Text", &TutorialComplete::tutorial2Text);

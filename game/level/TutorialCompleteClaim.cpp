@@ -8,8 +8,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(TutorialCompleteClaim);
-
 void TutorialCompleteClaim::reflect(Reflector<TutorialCompleteClaim>& r) {
     r.field("claimParticle", &TutorialCompleteClaim::claimParticle);
     r.statics("_instance", &_instance);

@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(VictoryAnimations);
-
 void VictoryAnimations::reflect(Reflector<VictoryAnimations>& r) {
     r.field("imageTop", &VictoryAnimations::imageTop);
     r.field("imageBottom", &VictoryAnimations::imageBottom);

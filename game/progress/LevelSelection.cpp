@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(LevelSelection);
-
 void LevelSelection::reflect(Reflector<LevelSelection>& r) {
     r.field("totalCoinsTxt", &LevelSelection::totalCoinsTxt);
     r.statics("selectedLevel", &selectedLevel);

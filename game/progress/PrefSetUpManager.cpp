@@ -7,8 +7,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(PrefSetUpManager);
-
 void PrefSetUpManager::awake() {
     if (keys::FirstTimes.get() > 0) return;
     keys::FirstTimes.set(1);

@@ -2,8 +2,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Countdown);
-
 void Countdown::start() { startRoutine("Count"); }
 
 Routine Countdown::count() {

@@ -2,8 +2,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Flare);
-
 void Flare::start() {
     const Vector3 p = transform().position();
     Log::info("flare up at ({:.1f}, {:.1f}, {:.1f})", p.x, p.y, p.z);

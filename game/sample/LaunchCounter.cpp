@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(LaunchCounter);
-
 void LaunchCounter::awake() {
     const int n = Prefs::getInt(key) + 1;
     Prefs::setInt(key, n);

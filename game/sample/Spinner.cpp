@@ -2,8 +2,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Spinner);
-
 void Spinner::start() { invokeRepeating("Report", 1.f, 1.f); }
 
 void Spinner::update() { transform().rotate(axis, degreesPerSecond * Time::deltaTime()); }

@@ -8,8 +8,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Loading);
-
 namespace {
 
 const std::string kMenuScene = "Menu";

@@ -2,8 +2,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(ObjectRotateTo);
-
 void ObjectRotateTo::update() {
     transform().rotate(Vector3{xSpeed, ySpeed, zSpeed} * Time::deltaTime());
 }

@@ -11,11 +11,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 
 namespace vt {
-
-VT_REGISTER_COMPONENT(AS_Bullet);
 
 void AS_Bullet::reflect(Reflector<AS_Bullet>& r) {
     r.field("ParticleHit", &AS_Bullet::ParticleHit);

@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(BodyRotateSegment);
-
 void BodyRotateSegment::reflect(Reflector<BodyRotateSegment>& r) {
     r.field("rotateSegment", &BodyRotateSegment::rotateSegment);
     r.field("cam", &BodyRotateSegment::cam);

@@ -13,8 +13,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(BulletPointRayCast);
-
 void BulletPointRayCast::reflect(Reflector<BulletPointRayCast>& r) {
     r.field("Helicopter", &BulletPointRayCast::Helicopter);
     r.field("hud", &BulletPointRayCast::hud);

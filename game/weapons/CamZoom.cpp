@@ -11,8 +11,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(CamZoom);
-
 void CamZoom::reflect(Reflector<CamZoom>& r) {
     r.field("defaultFov", &CamZoom::defaultFov);
     r.field("childCam1", &CamZoom::childCam1);

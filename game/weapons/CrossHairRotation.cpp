@@ -2,8 +2,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(CrossHairRotation);
-
 void CrossHairRotation::update() {
     const Vector3 e = transform().eulerAngles();
     transform().setEulerAngles({e.x, e.y, 0});

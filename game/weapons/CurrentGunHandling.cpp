@@ -19,8 +19,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(CurrentGunHandling);
-
 void CurrentGunHandling::reflect(Reflector<CurrentGunHandling>& r) {
     r.field("currentGun", &CurrentGunHandling::currentGun);
     r.field("selectedGun", &CurrentGunHandling::selectedGun);

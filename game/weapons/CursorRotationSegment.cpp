@@ -5,8 +5,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(CursorRotationSegment);
-
 void CursorRotationSegment::reflect(Reflector<CursorRotationSegment>& r) {
     r.field("rotateSegment", &CursorRotationSegment::rotateSegment);
     r.field("cam", &CursorRotationSegment::cam);

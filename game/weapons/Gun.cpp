@@ -18,8 +18,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Gun);
-
 void Gun::reflect(Reflector<Gun>& r) {
     r.field("Active", &Gun::Active);
     r.field("Bullets", &Gun::Bullets);

@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(GunReloadImage);
-
 void GunReloadImage::reflect(Reflector<GunReloadImage>& r) {
     r.field("loadingImage", &GunReloadImage::loadingImage);
     r.field("coolingDown", &GunReloadImage::coolingDown);

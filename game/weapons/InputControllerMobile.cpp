@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(InputControllerMobile);
-
 void InputControllerMobile::reflect(Reflector<InputControllerMobile>& r) {
     r.field("RController", &InputControllerMobile::RController);
     r.field("touchAim", &InputControllerMobile::touchAim);

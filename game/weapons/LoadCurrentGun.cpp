@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(LoadCurrentGun);
-
 void LoadCurrentGun::reflect(Reflector<LoadCurrentGun>& r) {
     r.field("fbshare", &LoadCurrentGun::fbshare);
     r.field("dummy", &LoadCurrentGun::dummy);

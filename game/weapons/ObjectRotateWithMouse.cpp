@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(ObjectRotateWithMouse);
-
 void ObjectRotateWithMouse::update() {
     const float step = RotationSpeed * Time::deltaTime();
     transform().rotate({Input::getAxis("Mouse X") * step, Input::getAxis("Mouse Y") * step, 0}, Space::World);

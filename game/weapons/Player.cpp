@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Player);
-
 void Player::start() {
     if (auto* animator = getComponent<Animator>()) animator->setInteger("playerCount", 0);
     else Log::warn("Player on '{}' has no Animator to set its pose on", gameObject().path());

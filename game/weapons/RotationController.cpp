@@ -7,8 +7,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(RotationController);
-
 void RotationController::reflect(Reflector<RotationController>& r) {
     r.field("mouseDirection", &RotationController::mouseDirection);
     r.field("ObjectToRotate", &RotationController::ObjectToRotate);

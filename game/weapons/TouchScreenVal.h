@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/core/Core.h"
-#include "platform/ui/EnumCodec.h"
+#include "platform/core/EnumCodec.h"
 #include "platform/ui/Rect.h"
 
 namespace vt {

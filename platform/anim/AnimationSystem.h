@@ -35,7 +35,7 @@ private:
 
 class AnimationSystem final : public System {
 public:
-    static constexpr int kOrder = 200;  // after tweens (100)
+    static constexpr SystemSlot kSlot = SystemSlot::Animation;
 
     // assets/anims/<name>.json, read once per engine. A file that is missing
     // or malformed logs an error naming the file and key, and gives a machine

@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Animator);
-
 namespace {
 
 struct ParamValue {

@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(AudioListener);
-
 void AudioListener::onEnable() { AudioSystem::get().addListener(*this); }
 
 void AudioListener::onDisable() { AudioSystem::get().removeListener(*this); }

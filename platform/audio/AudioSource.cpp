@@ -7,8 +7,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(AudioSource);
-
 bool AudioSource::canPlay(const AudioClipRef& what, const char* action) const {
     if (!what) {
         Log::warn("{} on the AudioSource of '{}': no clip", action, gameObject().path());

@@ -25,14 +25,6 @@ double lengthOf(const AudioClipRef& clip) {
     return clip ? static_cast<double>(clip->sampleCount()) / clip->sampleRate() : 0.0;
 }
 
-// Made with every engine, before its first frame: if a sound played from a
-// module's frame hook were the first to ask for it, the engine would add a
-// system to the list it is walking.
-[[maybe_unused]] const bool g_madeWithEngine = (Registry::addResetHook([] {
-                                                    if (Engine* e = Engine::tryCurrent()) e->system<AudioSystem>();
-                                                }),
-                                                true);
-
 }  // namespace
 
 AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {}

@@ -22,7 +22,7 @@ class AudioListener;
 
 class AudioSystem final : public System {
 public:
-    static constexpr int kOrder = 400;
+    static constexpr SystemSlot kSlot = SystemSlot::Audio;
 
     AudioSystem();
     ~AudioSystem() override;

@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Camera);
-
 Camera* Camera::main() {
     for (GameObject* g : GameObject::findAllWithTag("MainCamera"))
         for (Camera* c : g->getComponents<Camera>())

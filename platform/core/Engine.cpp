@@ -66,7 +66,8 @@ Engine& Engine::current() {
 
 Engine* Engine::tryCurrent() { return g_current; }
 
-void Engine::addSystem(System& s, int order) {
+void Engine::addSystem(System& s, SystemSlot slot) {
+    const int order = static_cast<int>(slot);
     auto& list = impl_->systems;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.order > order; });
     list.insert(it, {&s, order});
@@ -77,8 +78,8 @@ System* Engine::findOwnedSystem(std::type_index type) const {
     return nullptr;
 }
 
-void Engine::ownSystem(std::type_index type, std::unique_ptr<System> system, int order) {
-    addSystem(*system, order);
+void Engine::ownSystem(std::type_index type, std::unique_ptr<System> system, SystemSlot slot) {
+    addSystem(*system, slot);
     impl_->ownedSystems.emplace_back(type, std::move(system));
 }
 

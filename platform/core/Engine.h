@@ -29,6 +29,22 @@ struct EngineOptions {
     int screenHeight = 800;
 };
 
+// The frame order of every module's system, in one table: within each step
+// of the frame, systems run from the top of this list down (then in the
+// order they were added). Input is sampled before anything reads it, tweens
+// run before animation, and the renderer draws after the UI has laid out.
+enum class SystemSlot : int {
+    Input = -100,      // platform/input
+    Physics = -50,     // platform/physics
+    Default = 0,
+    Tweens = 100,      // platform/tween
+    Animation = 200,   // platform/anim
+    Audio = 400,       // platform/audio
+    Ui = 500,          // platform/ui
+    Render = 1000,     // platform/render: its gui() draws what the UI laid out
+    Commit = 1 << 30,  // the app's preference commit, after every other end of frame
+};
+
 // An engine module that takes part in the frame.
 class System {
 public:
@@ -59,12 +75,11 @@ public:
     // Window mode: the measured length of the next frame (clamped to 0.1 s).
     void setFrameDelta(float unscaledSeconds);
 
-    // Systems step in ascending `order`, then in the order they were added.
-    void addSystem(System& system, int order = 0);
+    // Systems step in the order of their slots, then in the order they were added.
+    void addSystem(System& system, SystemSlot slot = SystemSlot::Default);
     void removeSystem(System& system);
     // The engine's own instance of a module's system, made on first use and
-    // stepped at S::kOrder. Modules reach their system this way, so neither
-    // the app nor a test has to wire anything up.
+    // stepped at S::kSlot. Modules reach their system this way.
     template <class S> S& system();
 
     // Builds and starts a scene at once, without running a frame (start-up).
@@ -85,7 +100,7 @@ public:
 
 private:
     System* findOwnedSystem(std::type_index type) const;
-    void ownSystem(std::type_index type, std::unique_ptr<System> system, int order);
+    void ownSystem(std::type_index type, std::unique_ptr<System> system, SystemSlot slot);
     std::unique_ptr<EngineImpl> impl_;
 };
 
@@ -93,7 +108,7 @@ template <class S> S& Engine::system() {
     if (System* s = findOwnedSystem(typeid(S))) return static_cast<S&>(*s);
     auto made = std::make_unique<S>();
     S& ref = *made;
-    ownSystem(typeid(S), std::move(made), S::kOrder);
+    ownSystem(typeid(S), std::move(made), S::kSlot);
     return ref;
 }
 

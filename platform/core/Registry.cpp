@@ -19,7 +19,7 @@ struct RegistryState {
     std::vector<std::function<void()>> resetHooks;
 };
 
-// Filled from static initialisers, so it must exist before any of them runs.
+// Test programs fill it from static initialisers, so it must exist before any of them runs.
 RegistryState& state() {
     static RegistryState s;
     return s;
@@ -92,6 +92,5 @@ std::string detail::typeNameOf(const std::type_info& t) {
 }
 
 // The engine's own component: registered here so scenes can name it.
-VT_REGISTER_COMPONENT(Transform);
 
 }  // namespace vt

@@ -10,7 +10,7 @@
 //       r.routine("VictorySequence", &GameManager::victorySequence);
 //       r.statics("EnemyCount", &EnemyCount);
 //   }
-//   VT_REGISTER_COMPONENT(GameManager);     // in GameManager.cpp
+//   Registry::add<GameManager>("GameManager");   // in its folder's register…Module()
 
 #include <functional>
 #include <memory>
@@ -74,7 +74,7 @@ template <class T> class Reflector;
 
 class Registry {
 public:
-    // Registers T under `name` (from a static initialiser); returns true.
+    // Registers T under `name`; returns true. Registering T again adds nothing new.
     template <class T> static bool add(std::string name);
     // The entry of T, creating a bare one for classes that were never registered.
     template <class T> static const TypeInfo& ensure();
@@ -199,4 +199,7 @@ template <class T> const TypeInfo& Registry::ensure() {
 
 }  // namespace vt
 
+// For components that a test or benchmark program defines for itself: their
+// objects are always linked, so a static initialiser may register them. The
+// game's folders register theirs explicitly (app/Modules.cpp).
 #define VT_REGISTER_COMPONENT(T) [[maybe_unused]] static const bool vt_registered_##T = ::vt::Registry::add<T>(#T)

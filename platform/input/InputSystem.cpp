@@ -43,14 +43,6 @@ std::string_view keyName(std::string_view name, std::string& storage) {
     return storage;
 }
 
-// Made with every engine, before its first frame: if a module's frame hook
-// were the first to ask for it, the engine would add a system to the list it
-// is walking.
-[[maybe_unused]] const bool g_madeWithEngine = (Registry::addResetHook([] {
-                                                    if (Engine* e = Engine::tryCurrent()) e->system<InputSystem>();
-                                                }),
-                                                true);
-
 }  // namespace
 
 InputSystem* InputSystem::current() {

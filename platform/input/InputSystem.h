@@ -22,7 +22,7 @@ namespace vt {
 
 class InputSystem final : public System {
 public:
-    static constexpr int kOrder = -100;  // before every other module reads input
+    static constexpr SystemSlot kSlot = SystemSlot::Input;
 
     // The running engine's input system (made on first use); null without an engine.
     static InputSystem* current();

@@ -2,6 +2,4 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(BoxCollider);
-
 }  // namespace vt

@@ -12,8 +12,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Collider);
-
 namespace {
 
 physics_detail::PhysicsWorld& world() { return Engine::current().system<PhysicsSystem>().world(); }

@@ -11,16 +11,6 @@ namespace {
 
 physics_detail::PhysicsWorld& world() { return Engine::current().system<PhysicsSystem>().world(); }
 
-// Each engine starts with default gravity and its own physics world, made
-// before its first frame: if the first collider asked for it from inside a
-// module's frame hook, the engine would add a system to the list it walks.
-[[maybe_unused]] const bool g_resetWithEngine = (Registry::addResetHook([] {
-                                                     Physics::gravity = Physics::DefaultGravity;
-                                                     Physics::autoSyncTransforms = true;
-                                                     if (Engine* e = Engine::tryCurrent()) e->system<PhysicsSystem>();
-                                                 }),
-                                                 true);
-
 }  // namespace
 
 std::optional<RaycastHit> Physics::raycast(Vector3 origin, Vector3 direction, float maxDistance, int32_t layerMask) {

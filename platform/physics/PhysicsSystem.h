@@ -21,7 +21,7 @@ class PhysicsWorld;
 class PhysicsSystem final : public System {
 public:
     // After the input system (-100), so pointer presses are already sampled.
-    static constexpr int kOrder = -50;
+    static constexpr SystemSlot kSlot = SystemSlot::Physics;
 
     PhysicsSystem();
     ~PhysicsSystem() override;

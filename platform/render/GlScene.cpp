@@ -11,8 +11,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/ParticleSystem.h"
 
 namespace vt {
 

@@ -14,8 +14,8 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/render/GlObjects.h"
-#include "platform/render/MeshData.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/visual/MeshData.h"
+#include "platform/visual/RenderSettings.h"
 #include "platform/render/Renderer.h"
 
 namespace vt {

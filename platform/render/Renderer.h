@@ -59,7 +59,7 @@ struct RendererImpl;
 
 class Renderer final : public System {
 public:
-    static constexpr int kOrder = 1000;  // its gui() runs after the UI has laid out the frame
+    static constexpr SystemSlot kSlot = SystemSlot::Render;
     // The running engine's. Made on first use, so first reach it outside a
     // frame (the engine must not gain systems while it steps them).
     static Renderer& current();

@@ -14,12 +14,6 @@ std::deque<std::string>& shown() {
     return texts;
 }
 
-// A test or driver session that starts from a clean state sees no old toasts.
-[[maybe_unused]] const bool clearedOnReset = [] {
-    Registry::addResetHook([] { Toast::clear(); });
-    return true;
-}();
-
 }  // namespace
 
 void Toast::show(std::string text) {

@@ -103,7 +103,7 @@ float applyTween(TweenState& s, GameObject& object, float t);
 
 class TweenSystem final : public System {
 public:
-    static constexpr int kOrder = 100;
+    static constexpr SystemSlot kSlot = SystemSlot::Tweens;
 
     void add(TweenState state);
     void stop(const GameObject& object);

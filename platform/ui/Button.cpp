@@ -5,8 +5,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Button);
-
 bool Button::isInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::allowsInteraction(gameObject());
 }

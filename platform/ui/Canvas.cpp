@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Canvas);
-
 float Canvas::scaleFactorFor(Vector2 reference, float match, float screenWidth, float screenHeight) {
     if (!(reference.x > 0 && reference.y > 0 && screenWidth > 0 && screenHeight > 0)) return 1.f;
     // Interpolating the logarithms keeps a 2× wider and 2× shorter screen at

@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(CanvasGroup);
-
 bool CanvasGroup::allowsInteraction(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         for (const CanvasGroup* g : t->gameObject().getComponents<CanvasGroup>()) {

@@ -6,8 +6,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(GuiTexture);
-
 Rect GuiTexture::screenRectBottomLeft() const {
     const Engine& e = Engine::current();
     const Vector3 p = transform().position();

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/ui/EnumCodec.h"
+#include "platform/core/EnumCodec.h"
 #include "platform/ui/Graphic.h"
 
 namespace vt {

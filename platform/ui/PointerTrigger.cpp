@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(PointerTrigger);
-
 void PointerTrigger::fireDown() {
     ++presses_;
     runUiActions(onPointerDown, pointerDownOps, gameObject(), "pointer down");

@@ -15,8 +15,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(RectTransform);
-
 // ---- frames -----------------------------------------------------------------
 
 Rect LayoutFrame::canvasRect() const {

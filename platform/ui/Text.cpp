@@ -4,8 +4,6 @@
 
 namespace vt {
 
-VT_REGISTER_COMPONENT(Text);
-
 const TextLayout& Text::layoutFor(float wrapWidth) const {
     const auto size = static_cast<float>(fontSize);
     Cache& c = cache_;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/EnumCodec.h"
+#include "platform/core/EnumCodec.h"
 #include "platform/ui/Font.h"
 
 namespace vt {

@@ -15,7 +15,7 @@
 // a press and a release of the same finger over the same button, which must
 // be interactable at the release.
 //
-// A renderer that draws the UI steps its gui() after this one (kOrder > 500).
+// A renderer that draws the UI steps its gui() after this one (a later SystemSlot).
 
 #include <cstdint>
 #include <memory>
@@ -49,7 +49,7 @@ struct UiClickCheck {
 
 class UiSystem final : public System {
 public:
-    static constexpr int kOrder = 500;
+    static constexpr SystemSlot kSlot = SystemSlot::Ui;
     static UiSystem& get();  // the running engine's
 
     UiSystem();

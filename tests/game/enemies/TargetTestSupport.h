@@ -18,7 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 #include "platform/ui/GuiTexture.h"
 #include "promo/AdManager.h"
 #include "support/GameTest.h"

@@ -14,8 +14,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/visual/MeshRenderer.h"
+#include "platform/visual/ParticleSystem.h"
 #include "support/GameTest.h"
 
 #include <cmath>

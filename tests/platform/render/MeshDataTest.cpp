@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/render/MeshData.h"
+#include "platform/visual/MeshData.h"
 
 namespace vt {
 namespace {

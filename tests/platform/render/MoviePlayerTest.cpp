@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
-#include "platform/render/MoviePlayer.h"
+#include "platform/visual/MoviePlayer.h"
 
 namespace vt::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "RenderTestSupport.h"
-#include "platform/render/ParticleSystem.h"
+#include "platform/visual/ParticleSystem.h"
 
 namespace vt::test {
 namespace {

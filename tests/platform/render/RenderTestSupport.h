@@ -10,7 +10,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 
 namespace vt::test {

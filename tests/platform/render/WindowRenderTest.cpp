@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "RenderTestSupport.h"
-#include "platform/render/Light.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderSettings.h"
+#include "platform/visual/Light.h"
+#include "platform/visual/ParticleSystem.h"
+#include "platform/visual/RenderSettings.h"
 
 namespace vt::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "RenderTestSupport.h"
-#include "platform/render/MoviePlayer.h"
+#include "platform/visual/MoviePlayer.h"
 #include "platform/ui/Ui.h"
 
 namespace vt::test {

@@ -12,8 +12,8 @@
 #include "platform/core/AlphaTarget.h"
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
-#include "platform/render/Material.h"
-#include "platform/render/MeshData.h"
+#include "platform/visual/Material.h"
+#include "platform/visual/MeshData.h"
 
 namespace vt {
 

@@ -1,4 +1,4 @@
-#include "platform/render/Material.h"
+#include "platform/visual/Material.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "platform/render/MeshData.h"
+#include "platform/visual/MeshData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,8 @@
-#include "platform/render/RenderSettings.h"
+#include "platform/visual/RenderSettings.h"
 
 #include "platform/core/Engine.h"
 
 namespace vt {
-
-VT_REGISTER_COMPONENT(RenderSettings);
 
 RenderSettings* RenderSettings::active() {
     for (RenderSettings* s : findObjectsOfType<RenderSettings>())

@@ -1,4 +1,4 @@
-#include "platform/render/MoviePlayer.h"
+#include "platform/visual/MoviePlayer.h"
 
 #include <algorithm>
 
@@ -18,11 +18,10 @@ struct Playing {
     double endsAt = -1;  // unscaled time
 };
 
-// A named static like the game's own, reset with them when an engine starts
-// (an engine System would be made lazily, possibly in the middle of the
-// engine walking its systems).
+// A named static like the game's own, stopped when an engine starts (see
+// VisualModule.cpp; an engine System would be made lazily, possibly in the
+// middle of the engine walking its systems).
 Playing g_playing;
-[[maybe_unused]] const bool g_resets = (Registry::addResetHook([] { g_playing = {}; }), true);
 
 }  // namespace
 

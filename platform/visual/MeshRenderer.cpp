@@ -1,9 +1,7 @@
-#include "platform/render/MeshRenderer.h"
+#include "platform/visual/MeshRenderer.h"
 
 
 namespace vt {
-
-VT_REGISTER_COMPONENT(MeshRenderer);
 
 MeshShape MeshRenderer::shape() const {
     return MeshShape{mesh, size, segments, static_cast<uint32_t>(seed)};

@@ -1,11 +1,9 @@
-#include "platform/render/Light.h"
+#include "platform/visual/Light.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
 namespace vt {
-
-VT_REGISTER_COMPONENT(Light);
 
 Vector3 Light::direction() const { return transform().forward(); }
 

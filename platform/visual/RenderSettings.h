@@ -11,7 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Registry.h"
 #include "platform/math/Math.h"
-#include "platform/ui/EnumCodec.h"
+#include "platform/core/EnumCodec.h"
 
 namespace vt {
 

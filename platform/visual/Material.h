@@ -14,7 +14,7 @@
 
 #include "platform/core/FieldCodec.h"
 #include "platform/math/Math.h"
-#include "platform/ui/EnumCodec.h"
+#include "platform/core/EnumCodec.h"
 
 namespace vt {
 

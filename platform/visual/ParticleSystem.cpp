@@ -1,4 +1,4 @@
-#include "platform/render/ParticleSystem.h"
+#include "platform/visual/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,6 @@
 #include "platform/core/Transform.h"
 
 namespace vt {
-
-VT_REGISTER_COMPONENT(ParticleSystem);
 
 namespace {
 

@@ -1,0 +1,13 @@
+#include "platform/services/ServicesModule.h"
+
+#include "platform/core/Registry.h"
+#include "platform/services/Toast.h"
+
+namespace vt {
+
+void registerServicesModule() {
+    // A test or driver session that starts from a clean state sees no old toasts.
+    Registry::addResetHook([] { Toast::clear(); });
+}
+
+}  // namespace vt
