@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh
 jobs="$(nproc)"
 
+# Includes across folder boundaries fail before anything is built.
+# python3 tools/check_layers.py  # enabled once the tree passes
+
 # Window tests need a display: give them a virtual one when there is none.
 run_ctest() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

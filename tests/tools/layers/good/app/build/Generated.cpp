@@ -1,0 +1,2 @@
+#include "app/Generated.h"
+#include <sqlite3.h>

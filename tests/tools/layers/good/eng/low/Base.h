@@ -1,0 +1,4 @@
+#pragma once
+#include <vector>
+#include <sqlite3.h>
+struct Base {};

@@ -1,0 +1,3 @@
+#pragma once
+#  include "eng/low/Base.h"
+#include <sqlite3ext.h>

@@ -1,0 +1,3 @@
+#include "game/high/Top.h"
+#include "app/Nowhere.h"
+#include <SDL.h>

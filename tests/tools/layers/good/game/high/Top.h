@@ -1,0 +1,4 @@
+#pragma once
+#include "eng/mid/Middle.h"
+#include "eng/low/Base.h"
+#include <SDL.h>

@@ -1,0 +1,3 @@
+#include "Page.h"
+#include "../Top.h"
+#include <SDL.h>
