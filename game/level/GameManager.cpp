@@ -4,15 +4,12 @@
 #include "game/level/HUD.h"
 #include "game/level/HelicopterManager.h"
 #include "game/level/LevelSetUp.h"
+#include "game/level/PlayerControls.h"
 #include "game/level/TextTyper.h"
 #include "game/progress/LevelSelection.h"
 #include "game/progress/PrefKeys.h"
 #include "game/shell/Loading.h"
 #include "game/shell/ObjectRotateTo.h"
-#include "game/weapons/BulletPointRayCast.h"
-#include "game/weapons/CamZoom.h"
-#include "game/weapons/CurrentGunHandling.h"
-#include "game/weapons/RotationController.h"
 #include "platform/anim/Anim.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
@@ -107,6 +104,10 @@ void setShown(const Ref<GameObject>& object, bool shown) {
 
 template <class T> void setSwitchedOn(T* component, bool on) {
     if (component) component->setEnabled(on);
+}
+
+void switchPlayerControl(PlayerControl* control, bool on) {
+    if (control) control->switchControl(on);
 }
 
 void fadeGraphic(Graphic* graphic, float alpha, float seconds) {
@@ -245,7 +246,7 @@ void GameManager::OnLevelTargetsDone() {
     Log::info("level completed");
     showHud(false);
     if (allPlayerGuns)
-        if (auto* guns = allPlayerGuns->getComponent<CurrentGunHandling>()) guns->StopShoot();
+        if (auto* guns = allPlayerGuns->getComponent<WeaponSet>()) guns->StopShoot();
     DisableControls();
     keys::NoOfEnergies.set(keys::NoOfEnergies.get() + 1);
     isLevelComplete = true;
@@ -265,7 +266,7 @@ void GameManager::ChangeCamera() {
     startRotors();
     setShown(interior, true);
     if (Transform* cam = mainCamera())
-        if (auto* zoom = cam->gameObject().getComponent<CamZoom>()) zoom->ZoomOut();
+        if (auto* zoom = cam->gameObject().getComponent<CameraZoom>()) zoom->ZoomOut();
     winRandomAnim = Random::range(0, 3);
     setPlayerCount(winRandomAnim == 1 ? 25 : 26);
     victoryCameraTweens();
@@ -295,8 +296,8 @@ void GameManager::CallLevelComplete() {
         setShown(victoryAnimation, false);
         DisableControls();
         if (allPlayerGuns)
-            setSwitchedOn(allPlayerGuns->getComponentInChildren<BulletPointRayCast>(true), false);
-        if (mainPlayer) setSwitchedOn(mainPlayer->getComponentInChildren<BulletPointRayCast>(true), false);
+            switchPlayerControl(allPlayerGuns->getComponentInChildren<AimProbe>(true), false);
+        if (mainPlayer) switchPlayerControl(mainPlayer->getComponentInChildren<AimProbe>(true), false);
         if (SceneManager::activeSceneName() == kTutorial1Scene) setShown(tutorialLevelCompletePopup1, true);
         else setShown(tutorialLevelCompletePopup2, true);
         return;
@@ -318,7 +319,7 @@ void GameManager::GameOver() {
     if (HUD* hud = hudOf(_hud))
         for (const Ref<GameObject>& cursor : {hud->cursor1, hud->cursor2, hud->cursor3}) setShown(cursor, false);
     if (allPlayerGuns)
-        if (auto* guns = allPlayerGuns->getComponent<CurrentGunHandling>()) guns->StopShoot();
+        if (auto* guns = allPlayerGuns->getComponent<WeaponSet>()) guns->StopShoot();
     DisableControls();
     setPlayerCount(27);
     victoryCameraTweens();
@@ -326,7 +327,7 @@ void GameManager::GameOver() {
     startRotors();
     setShown(interior, true);
     if (Transform* cam = mainCamera())
-        if (auto* zoom = cam->gameObject().getComponent<CamZoom>()) zoom->ZoomOut();
+        if (auto* zoom = cam->gameObject().getComponent<CameraZoom>()) zoom->ZoomOut();
     Log::info("level {} lost", currentLevel);
 }
 
@@ -339,7 +340,7 @@ void GameManager::DisableControls() {
     DisableControlSwipe();
     if (Transform* cam = mainCamera()) {
         setSwitchedOn(cam->gameObject().getComponent<CameraShakeNew>(), false);
-        setSwitchedOn(cam->gameObject().getComponent<CamZoom>(), false);
+        switchPlayerControl(cam->gameObject().getComponent<CameraZoom>(), false);
     }
 }
 
@@ -351,11 +352,11 @@ void GameManager::switchSwipeAiming(bool on) {
 }
 
 void GameManager::EnableControl() {
-    if (mainHelicopter) setSwitchedOn(mainHelicopter->getComponentInChildren<RotationController>(true), true);
+    if (mainHelicopter) switchPlayerControl(mainHelicopter->getComponentInChildren<SwipeAiming>(true), true);
 }
 
 void GameManager::DisableControlSwipe() {
-    if (mainHelicopter) setSwitchedOn(mainHelicopter->getComponentInChildren<RotationController>(true), false);
+    if (mainHelicopter) switchPlayerControl(mainHelicopter->getComponentInChildren<SwipeAiming>(true), false);
 }
 
 // ---- intro panels -------------------------------------------------------------
@@ -414,7 +415,7 @@ void GameManager::ContinueGameAfterTutoril() {
     setShown(levelIntroObjects2, false);
     showHud(true);
     hideHudButtonImages();
-    BulletPointRayCast* probe = mainPlayer ? mainPlayer->getComponentInChildren<BulletPointRayCast>(true) : nullptr;
+    AimProbe* probe = mainPlayer ? mainPlayer->getComponentInChildren<AimProbe>(true) : nullptr;
     if (probe) probe->CheckControls();
     clearBlood();
 }
