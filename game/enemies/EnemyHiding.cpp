@@ -43,7 +43,6 @@ void EnemyHiding::reflect(Reflector<EnemyHiding>& r) {
 namespace {
 constexpr int kShotsPerHalf = 6;
 constexpr float kHidingCoverSeconds = 5;
-constexpr float kPause = 5;
 constexpr float kSprintFactor = 3;  // sprint, path walk and turning at a firing spot
 constexpr float kCoverTweenSeconds = 1;
 constexpr int kCoverAreas = 3;
@@ -101,21 +100,9 @@ bool EnemyHiding::walkTowards(const Transform& end) {
     return distance == 0;
 }
 
-Routine EnemyHiding::IdleRight() {
-    co_await nextFrame();
-    trigger("idle");
-    co_await wait(kPause);
-    isWalkingLeft = true;
-    trigger("walk");
-}
+Routine EnemyHiding::IdleRight() { return soldiers::pauseAtPatrolEnd(Myself, isWalkingLeft); }
 
-Routine EnemyHiding::IdleLeft() {
-    co_await nextFrame();
-    trigger("idle");
-    co_await wait(kPause);
-    isWalkingRight = true;
-    trigger("walk");
-}
+Routine EnemyHiding::IdleLeft() { return soldiers::pauseAtPatrolEnd(Myself, isWalkingRight); }
 
 // ---- to the first firing spot -----------------------------------------------------------
 

@@ -72,6 +72,14 @@ void runTowards(Transform& self, const Transform& target, float speed, float tur
     self.setRotation(Quaternion::slerp(self.rotation(), target.rotation(), dt * turnRate));
 }
 
+Routine pauseAtPatrolEnd(const Ref<Transform>& animated, bool& walkOn) {
+    co_await nextFrame();
+    trigger(animated.get(), "idle");
+    co_await wait(kPatrolPause);
+    walkOn = true;
+    trigger(animated.get(), "walk");
+}
+
 void turnTowardsYaw(Transform& self, float yRot, float speed) {
     const Vector3 e = self.localEulerAngles();
     self.setLocalRotation(

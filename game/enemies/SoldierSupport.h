@@ -16,6 +16,8 @@ namespace soldiers {
 
 // Between two shots of a burst.
 constexpr float kBurstShotGap = 0.2f;
+// At either end of a patrol walk.
+constexpr float kPatrolPause = 5;
 
 // A trigger or the "animCount" value on the Animator of `animated`; nothing
 // when it has none (a soldier without animations still fights). Setting a
@@ -45,6 +47,10 @@ void switchBodyTiltOn(GameObject& soldier);
 void runTowards(Transform& self, const Transform& target, float speed);
 // The same with its own turn rate (a patrol walks at one pace and turns at another).
 void runTowards(Transform& self, const Transform& target, float speed, float turnRate);
+// The pause at an end of a patrol walk, started on arrival: from the next
+// frame the soldier stands idle for kPatrolPause, then `walkOn` is set and it
+// walks again. `animated` is its Myself, read at each trigger.
+Routine pauseAtPatrolEnd(const Ref<Transform>& animated, bool& walkOn);
 // One frame of turning the local rotation towards the local yaw `yRot`,
 // keeping pitch and roll, by frame time × speed.
 void turnTowardsYaw(Transform& self, float yRot, float speed);
