@@ -6,6 +6,7 @@
 #include "game/level/LevelSetUp.h"
 #include "game/level/PlayerControls.h"
 #include "game/level/TextTyper.h"
+#include "game/level/Visibility.h"
 #include "game/progress/LevelSelection.h"
 #include "game/progress/PrefKeys.h"
 #include "game/shell/Loading.h"
@@ -97,10 +98,6 @@ void GameManager::reflect(Reflector<GameManager>& r) {
 }
 
 namespace {
-
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 template <class T> void setSwitchedOn(T* component, bool on) {
     if (component) component->setEnabled(on);

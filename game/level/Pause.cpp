@@ -2,6 +2,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
+#include "game/level/Visibility.h"
 #include "game/shell/Loading.h"
 
 namespace vt {
@@ -17,10 +18,6 @@ void Pause::reflect(Reflector<Pause>& r) {
 }
 
 namespace {
-
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 void setHudShown(bool shown) {
     if (GameManager* level = GameManager::_instance.get()) setShown(level->_hud, shown);

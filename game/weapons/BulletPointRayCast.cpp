@@ -3,6 +3,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
 #include "game/level/LevelSetUp.h"
+#include "game/level/Visibility.h"
 #include "game/weapons/CamZoom.h"
 #include "game/weapons/CurrentGunHandling.h"
 #include "game/weapons/RotationController.h"
@@ -37,10 +38,6 @@ void BulletPointRayCast::reflect(Reflector<BulletPointRayCast>& r) {
 namespace {
 
 constexpr float kBulletsHelpDelay = 2.f;
-
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 void setImageEnabled(const Ref<Image>& image, bool on) {
     if (image) image->setEnabled(on);

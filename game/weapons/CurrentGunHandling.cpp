@@ -7,6 +7,7 @@
 #include "game/level/HUD.h"
 #include "game/level/HelicopterManager.h"
 #include "game/level/LevelSetUp.h"
+#include "game/level/Visibility.h"
 #include "game/progress/PrefKeys.h"
 #include "game/weapons/BulletPointRayCast.h"
 #include "game/weapons/Gun.h"
@@ -82,7 +83,7 @@ int CurrentGunHandling::storedGun() {
 void CurrentGunHandling::awake() {
     if (guns.size() != static_cast<size_t>(guns::kCount))
         Log::warn("weapon set on '{}' has {} gun objects, expects {}", gameObject().path(), guns.size(), guns::kCount);
-    for (const Ref<GameObject>& gun : guns) weapons::setShown(gun, false);
+    for (const Ref<GameObject>& gun : guns) setShown(gun, false);
     const int gun = isTutorialScene() ? 0 : storedGun();
     selectedGun = defaultGun = gun;
     if (!gunAt(gun)) Log::error("weapon set on '{}': gun {} has no object with a Gun", gameObject().path(), gun);
@@ -130,7 +131,7 @@ void CurrentGunHandling::firstShotHelps() const {
     *done = true;
     BulletPointRayCast* probe = level->mainPlayer ? level->mainPlayer->getComponentInChildren<BulletPointRayCast>(true) : nullptr;
     if (!probe) probe = findObjectOfType<BulletPointRayCast>();
-    if (probe) weapons::setShown(probe->shootHelp, false);
+    if (probe) setShown(probe->shootHelp, false);
     if (HUD* hud = weapons::levelHud()) takeTouches(hud->zoomBtn);
 }
 
@@ -197,7 +198,7 @@ void CurrentGunHandling::launcherHelpOnLevel3() const {
         takeTouches(hud->shootButton);
         takeTouches(hud->zoomBtn);
     }
-    weapons::setShown(level->level3HelpObjects, false);
+    setShown(level->level3HelpObjects, false);
     keys::onTimeLauncer.set(1);
 }
 
@@ -253,9 +254,9 @@ void CurrentGunHandling::showDefaultGunCrosshairAndPose() const {
 void CurrentGunHandling::showOnlyCursor(int cursor) const {
     HUD* hud = weapons::levelHud();
     if (!hud) return;
-    weapons::setShown(hud->cursor1, cursor == 1);
-    weapons::setShown(hud->cursor2, cursor == 2);
-    weapons::setShown(hud->cursor3, cursor == 3);
+    setShown(hud->cursor1, cursor == 1);
+    setShown(hud->cursor2, cursor == 2);
+    setShown(hud->cursor3, cursor == 3);
 }
 
 void CurrentGunHandling::showGunPictures(bool launcher) const {
@@ -274,8 +275,8 @@ Gun* CurrentGunHandling::gunAt(int index) const {
 
 void CurrentGunHandling::activateOnly(int gun) {
     for (size_t i = 0; i < guns.size(); ++i)
-        if (static_cast<int>(i) != gun) weapons::setShown(guns[i], false);
-    if (gun >= 0 && gun < static_cast<int>(guns.size())) weapons::setShown(guns[static_cast<size_t>(gun)], true);
+        if (static_cast<int>(i) != gun) setShown(guns[i], false);
+    if (gun >= 0 && gun < static_cast<int>(guns.size())) setShown(guns[static_cast<size_t>(gun)], true);
 }
 
 int CurrentGunHandling::clipOf(int gun) const {

@@ -5,6 +5,7 @@
 #include "game/level/CameraShakeNew.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
+#include "game/level/Visibility.h"
 #include "game/progress/PrefKeys.h"
 #include "game/weapons/CurrentGunHandling.h"
 #include "game/weapons/GunReloadImage.h"
@@ -210,7 +211,7 @@ void Gun::runReady() {
         if (guns::isRifle(gun)) weapons::setPlayerCount(2);
         else if (guns::isChainGun(gun)) Log::info("no reload animation for this gun");
         ShootInactive();
-        weapons::setShown(GunMuzzle, false);
+        setShown(GunMuzzle, false);
         weapons::writeCounter(0, ClipSize);
         startShootActive();
     }
@@ -284,7 +285,7 @@ void Gun::AssignClip() { Clip = ClipSize; }
 void Gun::ShootInactive() {
     AmmoIn = 0;
     weapons::writeCounter(0, ClipSize);
-    if (HUD* hud = weapons::levelHud()) weapons::setShown(hud->cursor1, false);
+    if (HUD* hud = weapons::levelHud()) setShown(hud->cursor1, false);
 }
 
 void Gun::startShootActive() { startRoutine(ShootActive(), "ShootActive"); }
@@ -295,7 +296,7 @@ Routine Gun::ShootActive() {
     // cursor1 is the rifles' crosshair; a chain gun shows its own (cursor3),
     // and both at once would be two crosshairs on screen.
     if (guns::isRifle(selectedGun()))
-        if (HUD* hud = weapons::levelHud()) weapons::setShown(hud->cursor1, true);
+        if (HUD* hud = weapons::levelHud()) setShown(hud->cursor1, true);
 }
 
 Routine Gun::shootActiveLater() {

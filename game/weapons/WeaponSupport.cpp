@@ -34,10 +34,6 @@ void writeCounter(int shown, int capacity) {
     if (hud && hud->bulletsText) hud->bulletsText->text = std::to_string(shown) + "/" + std::to_string(capacity);
 }
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
 bool takesPresses(const Ref<Image>& button) {
     return button && button->isActiveAndEnabled() && button->raycastTarget;
 }

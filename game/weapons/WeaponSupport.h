@@ -24,7 +24,6 @@ void setPlayerCount(int value);
 bool playerInState(std::string_view state);
 // The HUD counter: two whole numbers joined by "/".
 void writeCounter(int shown, int capacity);
-void setShown(const Ref<GameObject>& object, bool shown);
 // A HUD button that a finger could press now: shown, switched on and taking touches.
 bool takesPresses(const Ref<Image>& button);
 
