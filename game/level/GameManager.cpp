@@ -300,7 +300,7 @@ void GameManager::CallLevelComplete() {
         return;
     }
     if (LevelSelection::selectedLevel < 20) SceneManager::loadScene("LevelCompleted");
-    else loadThroughLoading("Menu");  // the last level has no completion page
+    else Loading::openScene("Menu");  // the last level has no completion page
 }
 
 // ---- defeat -----------------------------------------------------------------
@@ -481,12 +481,7 @@ void GameManager::FadeOutImages() {
     fadeGraphic(levelIntroText.get(), 0, 1);
 }
 
-void GameManager::loadThroughLoading(const std::string& scene) {
-    Loading::nextlevel = scene;
-    SceneManager::loadScene("Loading");
-}
-
-void GameManager::LoadTutorial2() { loadThroughLoading(std::string(kTutorial2Scene)); }
+void GameManager::LoadTutorial2() { Loading::openScene(std::string(kTutorial2Scene)); }
 
 void GameManager::LevelSelectionAfterTutorial() { SceneManager::loadScene("TutorialLevelComplete"); }
 

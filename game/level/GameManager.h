@@ -114,7 +114,6 @@ private:
     void startRotors();
     void setPlayerCount(int value);
     void unlockNextLevel();
-    void loadThroughLoading(const std::string& scene);
 };
 
 }  // namespace vt

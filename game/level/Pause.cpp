@@ -32,11 +32,6 @@ void clearBlood() {
     if (hud) hud->ClearBlood();
 }
 
-void loadThroughLoading(const std::string& scene) {
-    Loading::nextlevel = scene;
-    SceneManager::loadScene("Loading");
-}
-
 }  // namespace
 
 void Pause::start() { setShown(pausePage, false); }
@@ -58,14 +53,14 @@ void Pause::ClosePause() {
 
 void Pause::LoadHome() {
     Time::setTimeScale(1);
-    loadThroughLoading("Menu");
+    Loading::openScene("Menu");
 }
 
 void Pause::LoadLoadedLevel() {
     Time::setTimeScale(1);
     const std::string scene = SceneManager::activeSceneName();
     Log::info("l level name {}", scene);
-    loadThroughLoading(scene);
+    Loading::openScene(scene);
 }
 
 }  // namespace vt

@@ -76,8 +76,7 @@ void TutorialComplete::LeavePage() {
         SceneManager::loadScene("LevelSelection");
         return;
     }
-    Loading::nextlevel = "TutorialHelp2";
-    SceneManager::loadScene("Loading");
+    Loading::openScene("TutorialHelp2");
 }
 
 }  // namespace vt
