@@ -25,11 +25,7 @@ void setHudShown(bool shown) {
 
 // The splatter of a hit taken just before the pause would otherwise show again.
 void clearBlood() {
-    HUD* hud = HUD::_instance.get();
-    if (!hud)
-        if (GameManager* level = GameManager::_instance.get())
-            hud = level->_hud ? level->_hud->getComponentInChildren<HUD>(true) : nullptr;
-    if (hud) hud->ClearBlood();
+    if (HUD* hud = HUD::ofLevel()) hud->ClearBlood();
 }
 
 }  // namespace

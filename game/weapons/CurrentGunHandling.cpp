@@ -132,7 +132,7 @@ void CurrentGunHandling::firstShotHelps() const {
     BulletPointRayCast* probe = level->mainPlayer ? level->mainPlayer->getComponentInChildren<BulletPointRayCast>(true) : nullptr;
     if (!probe) probe = findObjectOfType<BulletPointRayCast>();
     if (probe) setShown(probe->shootHelp, false);
-    if (HUD* hud = weapons::levelHud()) takeTouches(hud->zoomBtn);
+    if (HUD* hud = HUD::ofLevel()) takeTouches(hud->zoomBtn);
 }
 
 void CurrentGunHandling::update() {
@@ -141,7 +141,7 @@ void CurrentGunHandling::update() {
 }
 
 void CurrentGunHandling::readDesktopButtons() {
-    HUD* hud = weapons::levelHud();
+    HUD* hud = HUD::ofLevel();
     if (!hud) return;
     if (Input::getKeyDown("fire") && weapons::takesPresses(hud->shootButton)) Shoot();
     if (Input::getKeyUp("fire") && shooting) StopShoot();
@@ -194,7 +194,7 @@ void CurrentGunHandling::launcherHelpOnLevel3() const {
     GameManager* level = GameManager::_instance.get();
     if (!level || level->currentLevel != 3 || level->launcherHelp || keys::onTimeLauncer.get() == 1) return;
     level->launcherHelp = true;
-    if (HUD* hud = weapons::levelHud()) {
+    if (HUD* hud = HUD::ofLevel()) {
         takeTouches(hud->shootButton);
         takeTouches(hud->zoomBtn);
     }
@@ -252,7 +252,7 @@ void CurrentGunHandling::showDefaultGunCrosshairAndPose() const {
 }
 
 void CurrentGunHandling::showOnlyCursor(int cursor) const {
-    HUD* hud = weapons::levelHud();
+    HUD* hud = HUD::ofLevel();
     if (!hud) return;
     setShown(hud->cursor1, cursor == 1);
     setShown(hud->cursor2, cursor == 2);
@@ -260,7 +260,7 @@ void CurrentGunHandling::showOnlyCursor(int cursor) const {
 }
 
 void CurrentGunHandling::showGunPictures(bool launcher) const {
-    HUD* hud = weapons::levelHud();
+    HUD* hud = HUD::ofLevel();
     if (!hud) return;
     setSprite(hud->shootButton, launcher ? hud->granadeShoot : hud->bulletShoot);
     setSprite(hud->weaponDisplay, launcher ? hud->launcherDisplay : hud->gunDisplay);

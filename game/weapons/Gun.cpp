@@ -285,7 +285,7 @@ void Gun::AssignClip() { Clip = ClipSize; }
 void Gun::ShootInactive() {
     AmmoIn = 0;
     weapons::writeCounter(0, ClipSize);
-    if (HUD* hud = weapons::levelHud()) setShown(hud->cursor1, false);
+    if (HUD* hud = HUD::ofLevel()) setShown(hud->cursor1, false);
 }
 
 void Gun::startShootActive() { startRoutine(ShootActive(), "ShootActive"); }
@@ -296,7 +296,7 @@ Routine Gun::ShootActive() {
     // cursor1 is the rifles' crosshair; a chain gun shows its own (cursor3),
     // and both at once would be two crosshairs on screen.
     if (guns::isRifle(selectedGun()))
-        if (HUD* hud = weapons::levelHud()) setShown(hud->cursor1, true);
+        if (HUD* hud = HUD::ofLevel()) setShown(hud->cursor1, true);
 }
 
 Routine Gun::shootActiveLater() {
