@@ -129,10 +129,7 @@ Transform* mainCamera() {
 
 }  // namespace
 
-bool GameManager::isTutorialScene() const {
-    const std::string scene = SceneManager::activeSceneName();
-    return scene == kTutorial1Scene || scene == kTutorial2Scene;
-}
+bool GameManager::isTutorialScene() const { return isTutorial(SceneManager::activeSceneName()); }
 
 // ---- set-up and start -------------------------------------------------------
 

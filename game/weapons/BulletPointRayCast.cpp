@@ -69,7 +69,7 @@ void BulletPointRayCast::update() {
 
 void BulletPointRayCast::followAim() {
     const std::string scene = SceneManager::activeSceneName();
-    if (scene != kTutorial1Scene && scene != kTutorial2Scene) return;  // the levels proper need no probe
+    if (!isTutorial(scene)) return;  // the levels proper need no probe
     RaycastHit hit;
     const bool hitSomething = Physics::raycast(transform().position(), transform().forward(), hit, kRayLength, Physics::AllLayers);
     const GameObject* aimed = hitSomething && hit.collider ? &hit.collider->gameObject() : nullptr;

@@ -52,11 +52,6 @@ int restPoseOf(int gun) {
     return kRiflePose;
 }
 
-bool isTutorialScene() {
-    const std::string scene = SceneManager::activeSceneName();
-    return scene == kTutorial1Scene || scene == kTutorial2Scene;
-}
-
 void setSprite(const Ref<Image>& image, const std::string& sprite) {
     if (image) image->sprite = sprite;
 }
@@ -84,7 +79,7 @@ void CurrentGunHandling::awake() {
     if (guns.size() != static_cast<size_t>(guns::kCount))
         Log::warn("weapon set on '{}' has {} gun objects, expects {}", gameObject().path(), guns.size(), guns::kCount);
     for (const Ref<GameObject>& gun : guns) setShown(gun, false);
-    const int gun = isTutorialScene() ? 0 : storedGun();
+    const int gun = isTutorial(SceneManager::activeSceneName()) ? 0 : storedGun();
     selectedGun = defaultGun = gun;
     if (!gunAt(gun)) Log::error("weapon set on '{}': gun {} has no object with a Gun", gameObject().path(), gun);
     activateOnly(gun);
