@@ -8,6 +8,7 @@
 #include "platform/anim/Anim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 
 namespace vt::soldiers {
 
@@ -89,6 +90,12 @@ void turnTowardsYaw(Transform& self, float yRot, float speed) {
 Collider* characterCapsuleOf(GameObject& soldier) {
     if (auto* capsule = soldier.getComponent<CapsuleCollider>()) return capsule;
     return soldier.getComponent<Collider>();
+}
+
+bool groundBelow(const Collider* capsule, float distanceToGround) {
+    if (!capsule) return false;
+    // The ray starts inside the soldier's own collider, which rays ignore.
+    return Physics::raycast(capsule->bounds().center, Vector3::down(), distanceToGround + 0.1f).has_value();
 }
 
 }  // namespace vt::soldiers

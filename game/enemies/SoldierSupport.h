@@ -1,7 +1,8 @@
 #pragma once
 // What every soldier behaviour does the same way: poke its animation state
 // machine, hurt the player through the HUD, play the shared fire sounds, fire
-// its muzzle, switch its body tilt, and step a run or a turn.
+// its muzzle, switch its body tilt, step a run, a turn or a patrol pause,
+// and find its capsule and the ground under it.
 
 #include <string_view>
 
@@ -57,6 +58,8 @@ void turnTowardsYaw(Transform& self, float yRot, float speed);
 // The collision capsule a soldier stands in: its CapsuleCollider, else any
 // collider it has; null when it has none.
 Collider* characterCapsuleOf(GameObject& soldier);
+// Ground below the centre of the collider's bounds within reach; false without a collider.
+bool groundBelow(const Collider* capsule, float distanceToGround);
 
 }  // namespace soldiers
 }  // namespace vt
