@@ -33,11 +33,7 @@ void Hit_Rdx::reflect(Reflector<Hit_Rdx>& r) {
 void Hit_Rdx::start() { isAlive = true; }
 
 void Hit_Rdx::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
-    AddAudio(hit.point);
-    AS_BulletHiter::OnHit(hit, bullet);
-    Log::info("hitted");
-    if (objectHealth > 0) objectHealth -= 1;
-    if (objectHealth <= 0) {
+    if (wearDownByHit(hit, bullet, objectHealth)) {
         BlastObject();
         startRoutine("DoMultiBlast");
     }
