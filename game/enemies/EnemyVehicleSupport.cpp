@@ -17,6 +17,11 @@ constexpr float kShakeDecreaseFactor = 2;
 
 int randomShootTime() { return Random::range(kShortestReload, kLongestReload + 1); }
 
+Routine reload(int& shootTime) {
+    shootTime = randomShootTime();
+    co_await wait(static_cast<float>(shootTime));
+}
+
 void shakeMainCamera() {
     GameObject* cam = GameObject::findWithTag("MainCamera");
     auto* shake = cam ? cam->getComponent<CameraShakeNew>() : nullptr;
