@@ -159,23 +159,24 @@ bool EnemyHiding::facesFiringHeading() const {
 
 Routine EnemyHiding::StartShooting() {
     co_await wait(shootStartTime);
-    for (int shot = 1; shot <= kShotsPerHalf; ++shot) {
-        fire("shoot");
-        if (shot == kShotsPerHalf) soldiers::hurtPlayerByEnemyShot();
-        co_await wait(soldiers::kBurstShotGap);
-    }
+    co_await halfBurst();
     fire("hide");
     co_await wait(kHidingCoverSeconds);
-    for (int shot = 1; shot <= kShotsPerHalf; ++shot) {
-        fire("shoot");
-        if (shot == kShotsPerHalf) soldiers::hurtPlayerByEnemyShot();
-        co_await wait(soldiers::kBurstShotGap);
-    }
+    co_await halfBurst();
     trigger("reload");
     stopRoutine("StartShooting");
     isChanging = true;
     trigger("run");
     isReached = false;
+}
+
+// The shots on either side of the duck into cover; the last one hurts.
+Routine EnemyHiding::halfBurst() {
+    for (int shot = 1; shot <= kShotsPerHalf; ++shot) {
+        fire("shoot");
+        if (shot == kShotsPerHalf) soldiers::hurtPlayerByEnemyShot();
+        co_await wait(soldiers::kBurstShotGap);
+    }
 }
 
 void EnemyHiding::fire(std::string_view triggerName) {
