@@ -239,8 +239,7 @@ void GameManager::OnLevelTargetsDone() {
     }
     Log::info("level completed");
     showHud(false);
-    if (allPlayerGuns)
-        if (auto* guns = allPlayerGuns->getComponent<WeaponSet>()) guns->StopShoot();
+    stopPlayerFire();
     DisableControls();
     keys::NoOfEnergies.set(keys::NoOfEnergies.get() + 1);
     isLevelComplete = true;
@@ -257,13 +256,18 @@ void GameManager::unlockNextLevel() {
 }
 
 void GameManager::ChangeCamera() {
+    outsideView();
+    winRandomAnim = Random::range(0, 3);
+    setPlayerCount(winRandomAnim == 1 ? 25 : 26);
+    victoryCameraTweens();
+}
+
+// Won or lost, the rotors turn, the cabin shows and the camera draws back.
+void GameManager::outsideView() {
     startRotors();
     setShown(interior, true);
     if (Transform* cam = mainCamera())
         if (auto* zoom = cam->gameObject().getComponent<CameraZoom>()) zoom->ZoomOut();
-    winRandomAnim = Random::range(0, 3);
-    setPlayerCount(winRandomAnim == 1 ? 25 : 26);
-    victoryCameraTweens();
 }
 
 void GameManager::victoryCameraTweens() {
@@ -312,17 +316,18 @@ void GameManager::GameOver() {
     showHud(false);
     if (HUD* hud = hudOf(_hud))
         for (const Ref<GameObject>& cursor : {hud->cursor1, hud->cursor2, hud->cursor3}) setShown(cursor, false);
-    if (allPlayerGuns)
-        if (auto* guns = allPlayerGuns->getComponent<WeaponSet>()) guns->StopShoot();
+    stopPlayerFire();
     DisableControls();
     setPlayerCount(27);
     victoryCameraTweens();
     invoke("CallLevelFail", 4.f);
-    startRotors();
-    setShown(interior, true);
-    if (Transform* cam = mainCamera())
-        if (auto* zoom = cam->gameObject().getComponent<CameraZoom>()) zoom->ZoomOut();
+    outsideView();
     Log::info("level {} lost", currentLevel);
+}
+
+void GameManager::stopPlayerFire() {
+    if (allPlayerGuns)
+        if (auto* guns = allPlayerGuns->getComponent<WeaponSet>()) guns->StopShoot();
 }
 
 void GameManager::CallLevelFail() { SceneManager::loadScene("LevelFailed"); }

@@ -110,8 +110,10 @@ private:
     void hideHudButtonImages();
     void startPlay();
     void clearBlood();
+    void outsideView();
     void victoryCameraTweens();
     void startRotors();
+    void stopPlayerFire();
     void setPlayerCount(int value);
     void unlockNextLevel();
 };
