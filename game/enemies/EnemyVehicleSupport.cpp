@@ -23,11 +23,9 @@ Routine reload(int& shootTime) {
 }
 
 void shakeMainCamera() {
-    GameObject* cam = GameObject::findWithTag("MainCamera");
-    auto* shake = cam ? cam->getComponent<CameraShakeNew>() : nullptr;
+    CameraShakeNew* shake = CameraShakeNew::onMainCamera();
     if (!shake) return;
-    shake->shakeDuration = kShakeDuration;
-    shake->shakeAmount = kShakeAmount;
+    shake->shake(kShakeDuration, kShakeAmount);
     shake->decreaseFactor = kShakeDecreaseFactor;
 }
 

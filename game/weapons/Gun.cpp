@@ -175,11 +175,7 @@ void Gun::ejectShell() {
 }
 
 void Gun::shakeCamera() const {
-    GameObject* camera = GameObject::findWithTag("MainCamera");
-    auto* shake = camera ? camera->getComponent<CameraShakeNew>() : nullptr;
-    if (!shake) return;
-    shake->shakeDuration = kShakeDuration;
-    shake->shakeAmount = kShakeAmount;
+    if (CameraShakeNew* shake = CameraShakeNew::onMainCamera()) shake->shake(kShakeDuration, kShakeAmount);
 }
 
 // ---- the cycle --------------------------------------------------------------------
