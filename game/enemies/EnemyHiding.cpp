@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyHiding.h"
 
+#include "game/enemies/SceneSound.h"
 #include "game/enemies/SoldierSupport.h"
 #include "game/level/GameManager.h"
 #include "platform/tween/Tween.h"
@@ -182,7 +183,7 @@ Routine EnemyHiding::halfBurst() {
 void EnemyHiding::fire(std::string_view triggerName) {
     trigger(triggerName);
     soldiers::fireMuzzle(gameObject());
-    soldiers::playSceneSound("enemyFire1");
+    playSceneSound("enemyFire1");
 }
 
 void EnemyHiding::HurtAndShootAgain() {

@@ -1,9 +1,8 @@
 #include "game/enemies/EnemyVehicleSupport.h"
 
+#include "game/enemies/SceneSound.h"
 #include "game/level/CameraShakeNew.h"
 #include "game/level/HUD.h"
-#include "game/progress/PrefKeys.h"
-#include "platform/audio/AudioSource.h"
 
 namespace vt::vehicles {
 
@@ -29,11 +28,7 @@ void shakeMainCamera() {
     shake->decreaseFactor = kShakeDecreaseFactor;
 }
 
-void playTankShoot() {
-    if (keys::soundKey.get() != 0) return;
-    if (GameObject* sound = GameObject::find("tankShoot"))
-        if (auto* source = sound->getComponent<AudioSource>()) source->play();
-}
+void playTankShoot() { playSceneSound("tankShoot"); }
 
 void hurtPlayer(float value, const GameObject& source) {
     HUD* hud = HUD::_instance.get();

@@ -2,9 +2,8 @@
 
 #include "game/enemies/DamageManager.h"
 #include "game/enemies/Hit_Object.h"
+#include "game/enemies/SceneSound.h"
 #include "game/enemies/TargetSupport.h"
-#include "game/progress/PrefKeys.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -64,9 +63,7 @@ void Hit_Rdx::BlastObject() {
     }
 
     Log::info(" heavy blasted");
-    if (keys::soundKey.get() == 0)
-        if (GameObject* sound = GameObject::find("rdxBlast"))
-            if (auto* source = sound->getComponent<AudioSource>()) source->play();
+    playSceneSound("rdxBlast");
 }
 
 Routine Hit_Rdx::DoMultiBlast() {

@@ -4,9 +4,7 @@
 #include "game/enemies/EnemyShoot.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
-#include "game/progress/PrefKeys.h"
 #include "platform/anim/Anim.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 
@@ -48,12 +46,6 @@ void hurtPlayer(float value) {
 }
 
 void hurtPlayerByEnemyShot() { hurtPlayer(GameManager::PlayerHurtValueForEnemies); }
-
-void playSceneSound(std::string_view objectName) {
-    if (keys::soundKey.get() != 0) return;
-    if (GameObject* sound = GameObject::find(objectName))
-        if (auto* source = sound->getComponent<AudioSource>()) source->play();
-}
 
 EnemyShoot* muzzleOf(GameObject& soldier) { return soldier.getComponentInChildren<EnemyShoot>(true); }
 

@@ -31,10 +31,6 @@ void hurtPlayer(float value);
 // The level's per-shot value, GameManager.PlayerHurtValueForEnemies.
 void hurtPlayerByEnemyShot();
 
-// Plays the sound source of the scene object `objectName` when sound
-// effects are on ("soundKey" 0); a missing object or source stays silent.
-void playSceneSound(std::string_view objectName);
-
 // The soldier's muzzle (the first EnemyShoot among its children, itself
 // included), and one visible shot from it.
 EnemyShoot* muzzleOf(GameObject& soldier);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "game/enemies/SceneSound.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
 #include "game/level/HelicopterManager.h"
@@ -13,7 +14,6 @@
 #include "game/weapons/Gun.h"
 #include "game/weapons/GunStats.h"
 #include "game/weapons/WeaponSupport.h"
-#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Ui.h"
@@ -159,10 +159,7 @@ void CurrentGunHandling::fireHeldStep() {
 void CurrentGunHandling::alertEnemiesInArea() const {
     const HelicopterManager* route = HelicopterManager::_instance.get();
     if (!route || !route->reachedInArea) return;
-    if (!GameManager::sendAlert && keys::soundKey.get() == 0) {
-        GameObject* speaker = GameObject::find("enemyAlertSound");
-        if (auto* sound = speaker ? speaker->getComponent<AudioSource>() : nullptr) sound->play();
-    }
+    if (!GameManager::sendAlert) playSceneSound("enemyAlertSound");
     GameManager::sendAlert = true;
 }
 
