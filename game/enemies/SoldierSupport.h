@@ -1,8 +1,8 @@
 #pragma once
 // What every soldier behaviour does the same way: poke its animation state
-// machine, hurt the player through the HUD, play the shared fire sounds, fire
-// its muzzle, switch its body tilt, step a run, a turn or a patrol pause,
-// and find its capsule and the ground under it.
+// machine, hurt the player through the HUD, fire its muzzle, switch its body
+// tilt, step a run, a turn or a patrol pause, and find its capsule and the
+// ground under it. (Its fire sounds are scene sounds: SceneSound.h.)
 
 #include <string_view>
 
