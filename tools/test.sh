@@ -7,7 +7,7 @@ bash tools/deps.sh
 jobs="$(nproc)"
 
 # Includes across folder boundaries fail before anything is built.
-# python3 tools/check_layers.py  # enabled once the tree passes
+python3 tools/check_layers.py
 
 # Window tests need a display: give them a virtual one when there is none.
 run_ctest() {

@@ -22,6 +22,14 @@ void AS_BulletHiter::awake() {
 
 void AS_BulletHiter::OnHit(const RaycastHit&, AS_Bullet&) {}
 
+bool AS_BulletHiter::wearDownByHit(const RaycastHit& hit, AS_Bullet& bullet, int& health) {
+    AddAudio(hit.point);
+    AS_BulletHiter::OnHit(hit, bullet);
+    Log::info("hitted");
+    if (health > 0) health -= 1;
+    return health <= 0;
+}
+
 void AS_BulletHiter::AddAudio(const Vector3& point) {
     if (Sounds.empty()) return;
     const AudioClipRef& clip = Sounds[static_cast<size_t>(Random::range(0, static_cast<int>(Sounds.size())))];

@@ -30,6 +30,9 @@ public:
 
 protected:
     void awake() override;
+    // A bullet on a prop (board, prop, box): the hit sound, then 1 off
+    // `health` while any is left. True once none is left, and on every later hit.
+    bool wearDownByHit(const RaycastHit& hit, AS_Bullet& bullet, int& health);
 };
 
 }  // namespace vt

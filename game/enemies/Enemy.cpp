@@ -1,5 +1,6 @@
 #include "game/enemies/Enemy.h"
 
+#include "game/enemies/SceneSound.h"
 #include "game/enemies/SoldierSupport.h"
 #include "game/level/GameManager.h"
 
@@ -77,7 +78,7 @@ void Enemy::reflect(Reflector<Enemy>& r) {
     r.routine("StartShooting", &Enemy::StartShooting);
 }
 
-void Enemy::FireSound() { soldiers::playSceneSound("enemyFire1"); }
+void Enemy::FireSound() { playSceneSound("enemyFire1"); }
 
 // One cycle: a shot, the pause, a three-shot burst whose last shot hurts,
 // the reload; then a fresh cycle.

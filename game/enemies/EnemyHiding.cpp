@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyHiding.h"
 
+#include "game/enemies/SceneSound.h"
 #include "game/enemies/SoldierSupport.h"
 #include "game/level/GameManager.h"
 #include "platform/tween/Tween.h"
@@ -41,7 +42,6 @@ void EnemyHiding::reflect(Reflector<EnemyHiding>& r) {
 namespace {
 constexpr int kShotsPerHalf = 6;
 constexpr float kHidingCoverSeconds = 5;
-constexpr float kPause = 5;
 constexpr float kSprintFactor = 3;  // sprint, path walk and turning at a firing spot
 constexpr float kCoverTweenSeconds = 1;
 constexpr int kCoverAreas = 3;
@@ -99,21 +99,9 @@ bool EnemyHiding::walkTowards(const Transform& end) {
     return distance == 0;
 }
 
-Routine EnemyHiding::IdleRight() {
-    co_await nextFrame();
-    trigger("idle");
-    co_await wait(kPause);
-    isWalkingLeft = true;
-    trigger("walk");
-}
+Routine EnemyHiding::IdleRight() { return soldiers::pauseAtPatrolEnd(Myself, isWalkingLeft); }
 
-Routine EnemyHiding::IdleLeft() {
-    co_await nextFrame();
-    trigger("idle");
-    co_await wait(kPause);
-    isWalkingRight = true;
-    trigger("walk");
-}
+Routine EnemyHiding::IdleLeft() { return soldiers::pauseAtPatrolEnd(Myself, isWalkingRight); }
 
 // ---- to the first firing spot -----------------------------------------------------------
 
@@ -170,18 +158,10 @@ bool EnemyHiding::facesFiringHeading() const {
 
 Routine EnemyHiding::StartShooting() {
     co_await wait(shootStartTime);
-    for (int shot = 1; shot <= kShotsPerHalf; ++shot) {
-        fire("shoot");
-        if (shot == kShotsPerHalf) soldiers::hurtPlayerByEnemyShot();
-        co_await wait(soldiers::kBurstShotGap);
-    }
+    co_await halfBurst();
     fire("hide");
     co_await wait(kHidingCoverSeconds);
-    for (int shot = 1; shot <= kShotsPerHalf; ++shot) {
-        fire("shoot");
-        if (shot == kShotsPerHalf) soldiers::hurtPlayerByEnemyShot();
-        co_await wait(soldiers::kBurstShotGap);
-    }
+    co_await halfBurst();
     trigger("reload");
     stopRoutine("StartShooting");
     isChanging = true;
@@ -189,10 +169,19 @@ Routine EnemyHiding::StartShooting() {
     isReached = false;
 }
 
+// The shots on either side of the duck into cover; the last one hurts.
+Routine EnemyHiding::halfBurst() {
+    for (int shot = 1; shot <= kShotsPerHalf; ++shot) {
+        fire("shoot");
+        if (shot == kShotsPerHalf) soldiers::hurtPlayerByEnemyShot();
+        co_await wait(soldiers::kBurstShotGap);
+    }
+}
+
 void EnemyHiding::fire(std::string_view triggerName) {
     trigger(triggerName);
     soldiers::fireMuzzle(gameObject());
-    soldiers::playSceneSound("enemyFire1");
+    playSceneSound("enemyFire1");
 }
 
 void EnemyHiding::HurtAndShootAgain() {

@@ -66,6 +66,7 @@ private:
     Routine IdleRight();
     Routine IdleLeft();
     Routine StartShooting();
+    Routine halfBurst();
 };
 
 }  // namespace vt

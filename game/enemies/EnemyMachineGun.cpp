@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyMachineGun.h"
 
+#include "game/enemies/SceneSound.h"
 #include "game/enemies/SoldierSupport.h"
 #include "game/level/GameManager.h"
 
@@ -74,7 +75,7 @@ void EnemyMachineGun::HurtAndShootAgain() {
     if (!isRunning) restartShooting();
 }
 
-void EnemyMachineGun::FireSound() { soldiers::playSceneSound("enemyFire2"); }
+void EnemyMachineGun::FireSound() { playSceneSound("enemyFire2"); }
 
 void EnemyMachineGun::restartShooting() {
     stopRoutine("StartShooting");

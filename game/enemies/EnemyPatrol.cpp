@@ -25,7 +25,6 @@ void EnemyPatrol::reflect(Reflector<EnemyPatrol>& r) {
 
 namespace {
 constexpr int kBurstShots = 13;
-constexpr float kPause = 5;
 constexpr float kArrivalRange = 1;  // the walk turns back this close to an end point
 }  // namespace
 
@@ -87,21 +86,9 @@ void EnemyPatrol::restartShooting() {
     startRoutine("StartShooting");
 }
 
-Routine EnemyPatrol::IdleRight() {
-    co_await nextFrame();
-    trigger("idle");
-    co_await wait(kPause);
-    isWalkingLeft = true;
-    trigger("walk");
-}
+Routine EnemyPatrol::IdleRight() { return soldiers::pauseAtPatrolEnd(Myself, isWalkingLeft); }
 
-Routine EnemyPatrol::IdleLeft() {
-    co_await nextFrame();
-    trigger("idle");
-    co_await wait(kPause);
-    isWalkingRight = true;
-    trigger("walk");
-}
+Routine EnemyPatrol::IdleLeft() { return soldiers::pauseAtPatrolEnd(Myself, isWalkingRight); }
 
 // One burst; the reload pose holds through the next cycle's opening wait.
 Routine EnemyPatrol::StartShooting() {

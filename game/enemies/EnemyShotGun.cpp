@@ -1,6 +1,5 @@
 #include "game/enemies/EnemyShotGun.h"
 
-#include "game/enemies/EnemySniper.h"
 #include "game/enemies/SoldierSupport.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"

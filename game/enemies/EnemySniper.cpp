@@ -3,15 +3,8 @@
 #include "game/enemies/SoldierSupport.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 
 namespace vt {
-
-bool soldiers::groundBelow(const Collider* capsule, float distanceToGround) {
-    if (!capsule) return false;
-    // The ray starts inside the soldier's own collider, which rays ignore.
-    return Physics::raycast(capsule->bounds().center, Vector3::down(), distanceToGround + 0.1f).has_value();
-}
 
 void EnemySniper::reflect(Reflector<EnemySniper>& r) {
     r.field("GravityMult", &EnemySniper::GravityMult);

@@ -10,11 +10,6 @@ namespace vt {
 
 class Collider;
 
-namespace soldiers {
-// Ground below the centre of the collider's bounds within reach; false without a collider.
-bool groundBelow(const Collider* capsule, float distanceToGround);
-}  // namespace soldiers
-
 class EnemySniper final : public Behaviour {
 public:
     float GravityMult = 1;  // not used

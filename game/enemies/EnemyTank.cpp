@@ -34,15 +34,12 @@ Routine EnemyTank::CheckAnimations() {
     if (!isActive) co_return;
     co_await wait(1);
     tankShot();
-    randomShootTime = vehicles::randomShootTime();
-    co_await wait(static_cast<float>(randomShootTime));
+    co_await vehicles::reload(randomShootTime);
     tankShot();
     invoke("ShakeScreen", vehicles::kHurtDelay);  // the middle shell of a cycle hurts twice
-    randomShootTime = vehicles::randomShootTime();
-    co_await wait(static_cast<float>(randomShootTime));
+    co_await vehicles::reload(randomShootTime);
     tankShot();
-    randomShootTime = vehicles::randomShootTime();
-    co_await wait(static_cast<float>(randomShootTime));
+    co_await vehicles::reload(randomShootTime);
     stopRoutine("CheckAnimations");
     startRoutine("CheckAnimations");
 }

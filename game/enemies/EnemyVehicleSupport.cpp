@@ -1,9 +1,8 @@
 #include "game/enemies/EnemyVehicleSupport.h"
 
+#include "game/enemies/SceneSound.h"
 #include "game/level/CameraShakeNew.h"
 #include "game/level/HUD.h"
-#include "game/progress/PrefKeys.h"
-#include "platform/audio/AudioSource.h"
 
 namespace vt::vehicles {
 
@@ -17,20 +16,19 @@ constexpr float kShakeDecreaseFactor = 2;
 
 int randomShootTime() { return Random::range(kShortestReload, kLongestReload + 1); }
 
+Routine reload(int& shootTime) {
+    shootTime = randomShootTime();
+    co_await wait(static_cast<float>(shootTime));
+}
+
 void shakeMainCamera() {
-    GameObject* cam = GameObject::findWithTag("MainCamera");
-    auto* shake = cam ? cam->getComponent<CameraShakeNew>() : nullptr;
+    CameraShakeNew* shake = CameraShakeNew::onMainCamera();
     if (!shake) return;
-    shake->shakeDuration = kShakeDuration;
-    shake->shakeAmount = kShakeAmount;
+    shake->shake(kShakeDuration, kShakeAmount);
     shake->decreaseFactor = kShakeDecreaseFactor;
 }
 
-void playTankShoot() {
-    if (keys::soundKey.get() != 0) return;
-    if (GameObject* sound = GameObject::find("tankShoot"))
-        if (auto* source = sound->getComponent<AudioSource>()) source->play();
-}
+void playTankShoot() { playSceneSound("tankShoot"); }
 
 void hurtPlayer(float value, const GameObject& source) {
     HUD* hud = HUD::_instance.get();

@@ -11,6 +11,8 @@ constexpr float kHurtDelay = 0.5f;
 
 // A whole number of seconds from 4 to 7, both included.
 int randomShootTime();
+// The wait between two shots: draws it into `shootTime`, then waits it out.
+Routine reload(int& shootTime);
 
 // The main camera's shake for a tank or helicopter hit on the player.
 void shakeMainCamera();

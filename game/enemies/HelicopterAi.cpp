@@ -12,6 +12,8 @@ constexpr float kHelicopterHurt = 4;
 constexpr float kBankDegrees = 20;
 constexpr float kLevelOutDelay = 2;  // the bank is held this long into a slide
 constexpr float kFirstShotLead = 4;  // the cycle's first shot comes this long before the slide ends
+constexpr float kSalvoShotGap = 0.5f;
+constexpr float kAfterSalvo = 2;  // before the slide to the other hover position
 constexpr const char* kEase = "easeOutExpo";
 }  // namespace
 
@@ -68,22 +70,22 @@ Routine HelicopterAi::HelicopterBehaviour() {
     if (smoothPosition - kFirstShotLead > 0) co_await wait(smoothPosition - kFirstShotLead);
     if (!isActive) co_return;
     isReached = true;
-    shot();
-    co_await wait(0.5f);
-    shot();
-    co_await wait(0.5f);
-    shot();
-    co_await wait(2);
+    co_await salvo();
     if (changeTarget) slideTo(*changeTarget, kBankDegrees);
     co_await wait(3);
-    shot();
-    co_await wait(0.5f);
-    shot();
-    co_await wait(0.5f);
-    shot();
-    co_await wait(2);
+    co_await salvo();
     if (reachedTarget) slideTo(*reachedTarget, -kBankDegrees);
     startRoutine("HelicopterBehaviour");
+}
+
+// Three shots half a second apart, then a pause before the helicopter moves on.
+Routine HelicopterAi::salvo() {
+    shot();
+    co_await wait(kSalvoShotGap);
+    shot();
+    co_await wait(kSalvoShotGap);
+    shot();
+    co_await wait(kAfterSalvo);
 }
 
 // Slides to a hover position banked by `bank` degrees about z, levelling out

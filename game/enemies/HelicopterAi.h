@@ -40,6 +40,7 @@ private:
     void update() override;
     void onDisable() override;
     Routine HelicopterBehaviour();
+    Routine salvo();
     void shot();
     void slideTo(const Transform& hover, float bank);
 };

@@ -13,11 +13,7 @@ void Hit_Board::reflect(Reflector<Hit_Board>& r) {
 }
 
 void Hit_Board::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
-    AddAudio(hit.point);
-    AS_BulletHiter::OnHit(hit, bullet);
-    Log::info("hitted");
-    if (objectHealth > 0) objectHealth -= 1;
-    if (objectHealth <= 0) BlastObject();
+    if (wearDownByHit(hit, bullet, objectHealth)) BlastObject();
 }
 
 void Hit_Board::BlastObject() {

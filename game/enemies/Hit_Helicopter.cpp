@@ -28,57 +28,11 @@ void Hit_Helicopter::reflect(Reflector<Hit_Helicopter>& r) {
     r.op("AssignHealthBarValue", &Hit_Helicopter::AssignHealthBarValue);
 }
 
-void Hit_Helicopter::start() {
-    invoke("TakeGunRow", 0.1f);
-    invoke("AssignHealthBarValue", 0.5f);
-}
-
-void Hit_Helicopter::TakeGunRow() {
-    if (const auto row = damage::helicopterRow(targets::currentGun())) {
-        healthDecreaseFactor = row->perHit;
-        healthBarDecreaseValueWidth = row->barSteps;
-    }
-}
-
-void Hit_Helicopter::AssignHealthBarValue() {
-    if (!healthBar) {
-        Log::warn("Hit_Helicopter on '{}' has no healthBar; its bar step stays {}", gameObject().path(),
-                  healthBarDecreaseValue);
-        return;
-    }
-    healthBarDecreaseValue = healthBar->pixelInset.width / healthBarDecreaseValueWidth;
-}
-
-HelicopterAi* Hit_Helicopter::ai() const { return targets::onSelfOrParents<HelicopterAi>(RootObject ? *RootObject : gameObject()); }
-
-void Hit_Helicopter::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
-    AddAudio(hit.point);
-    AS_BulletHiter::OnHit(hit, bullet);
-    takeDamage(healthDecreaseFactor, healthBarDecreaseValue);
-}
-
-void Hit_Helicopter::DamageHeli(int value) {
-    takeDamage(value * healthDecreaseFactor, static_cast<float>(value) * healthBarDecreaseValue);
-    Log::info("+++++++++++++ health is {}", objectHealth);
-}
-
-// The behaviour's live flag makes the blow-up happen once: the falling wreck
-// can be hit again without being counted again.
-void Hit_Helicopter::takeDamage(int health, float bar) {
-    if (!targets::damageVehicle(objectHealth, healthBar.get(), health, bar)) return;
-    HelicopterAi* behaviour = ai();
-    if (!behaviour) {
-        Log::error("Hit_Helicopter on '{}': no HelicopterAi on its RootObject, so it cannot blow up", gameObject().path());
-        return;
-    }
-    if (behaviour->isActive) BlastObject();
-}
-
 void Hit_Helicopter::BlastObject() {
-    GameObject& heli = RootObject ? *RootObject : gameObject();
-    if (HelicopterAi* behaviour = ai()) {
-        behaviour->isActive = false;
-        behaviour->setEnabled(false);
+    GameObject& heli = vehicle();
+    if (HelicopterAi* ai = behaviour()) {
+        ai->isActive = false;
+        ai->setEnabled(false);
     }
     if (blastParticle) blastParticle->setActive(true);
     Rigidbody* body = heli.getComponent<Rigidbody>();

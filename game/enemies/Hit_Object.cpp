@@ -16,11 +16,7 @@ void Hit_Object::reflect(Reflector<Hit_Object>& r) {
 }
 
 void Hit_Object::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
-    AddAudio(hit.point);
-    AS_BulletHiter::OnHit(hit, bullet);
-    Log::info("hitted");
-    if (objectHealth > 0) objectHealth -= 1;
-    if (objectHealth <= 0) BlastObject();
+    if (wearDownByHit(hit, bullet, objectHealth)) BlastObject();
 }
 
 void Hit_Object::BlastObject() {

@@ -2,9 +2,8 @@
 
 #include "game/enemies/DamageManager.h"
 #include "game/enemies/Hit_Object.h"
+#include "game/enemies/SceneSound.h"
 #include "game/enemies/TargetSupport.h"
-#include "game/progress/PrefKeys.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/visual/MeshRenderer.h"
@@ -31,11 +30,7 @@ void Hit_Rdx::reflect(Reflector<Hit_Rdx>& r) {
 void Hit_Rdx::start() { isAlive = true; }
 
 void Hit_Rdx::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
-    AddAudio(hit.point);
-    AS_BulletHiter::OnHit(hit, bullet);
-    Log::info("hitted");
-    if (objectHealth > 0) objectHealth -= 1;
-    if (objectHealth <= 0) {
+    if (wearDownByHit(hit, bullet, objectHealth)) {
         BlastObject();
         startRoutine("DoMultiBlast");
     }
@@ -66,9 +61,7 @@ void Hit_Rdx::BlastObject() {
     }
 
     Log::info(" heavy blasted");
-    if (keys::soundKey.get() == 0)
-        if (GameObject* sound = GameObject::find("rdxBlast"))
-            if (auto* source = sound->getComponent<AudioSource>()) source->play();
+    playSceneSound("rdxBlast");
 }
 
 Routine Hit_Rdx::DoMultiBlast() {

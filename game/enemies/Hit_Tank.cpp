@@ -28,53 +28,13 @@ void Hit_Tank::reflect(Reflector<Hit_Tank>& r) {
     r.op("AssignHealthBarValue", &Hit_Tank::AssignHealthBarValue);
 }
 
-void Hit_Tank::start() {
-    invoke("TakeGunRow", 0.1f);
-    invoke("AssignHealthBarValue", 0.5f);
-}
-
-void Hit_Tank::TakeGunRow() {
-    if (const auto row = damage::tankRow(targets::currentGun())) {
-        healthDecreaseFactor = row->perHit;
-        healthBarDecreaseValueWidth = row->barSteps;
-    }
-}
-
-void Hit_Tank::AssignHealthBarValue() {
-    if (!healthBar) {
-        Log::warn("Hit_Tank on '{}' has no healthBar; its bar step stays {}", gameObject().path(), healthBarDecreaseValue);
-        return;
-    }
-    healthBarDecreaseValue = healthBar->pixelInset.width / healthBarDecreaseValueWidth;
-}
-
-EnemyTank* Hit_Tank::behaviour() const { return targets::onSelfOrParents<EnemyTank>(tank()); }
-
 void Hit_Tank::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
     Log::info("hitted to tank");
-    AddAudio(hit.point);
-    AS_BulletHiter::OnHit(hit, bullet);
-    takeDamage(healthDecreaseFactor, healthBarDecreaseValue);
-}
-
-void Hit_Tank::DamageTank(int value) {
-    takeDamage(value * healthDecreaseFactor, static_cast<float>(value) * healthBarDecreaseValue);
-    Log::info("+++++++++++++ health is {}", objectHealth);
-}
-
-// The behaviour's live flag makes the blow-up happen once.
-void Hit_Tank::takeDamage(int health, float bar) {
-    if (!targets::damageVehicle(objectHealth, healthBar.get(), health, bar)) return;
-    EnemyTank* ai = behaviour();
-    if (!ai) {
-        Log::error("Hit_Tank on '{}': no EnemyTank on its RootObject, so it cannot blow up", gameObject().path());
-        return;
-    }
-    if (ai->isActive) BlastObject();
+    VehicleHit::OnHit(hit, bullet);
 }
 
 void Hit_Tank::BlastObject() {
-    GameObject& self = tank();
+    GameObject& self = vehicle();
     targets::emptyBar(healthBar.get());
     if (EnemyTank* ai = behaviour()) {
         ai->isActive = false;

@@ -31,15 +31,12 @@ void ShipTank::update() {
 Routine ShipTank::CheckAnimations() {
     co_await wait(1);
     fireMuzzle();
-    randomShootTime = vehicles::randomShootTime();
-    co_await wait(static_cast<float>(randomShootTime));
+    co_await vehicles::reload(randomShootTime);
     fireMuzzle();
     vehicles::hurtPlayer(kShipHurt, gameObject());
-    randomShootTime = vehicles::randomShootTime();
-    co_await wait(static_cast<float>(randomShootTime));
+    co_await vehicles::reload(randomShootTime);
     fireMuzzle();
-    randomShootTime = vehicles::randomShootTime();
-    co_await wait(static_cast<float>(randomShootTime));
+    co_await vehicles::reload(randomShootTime);
     stopRoutine("CheckAnimations");
     startRoutine("CheckAnimations");
 }

@@ -4,10 +4,9 @@
 #include "game/enemies/EnemyShoot.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
-#include "game/progress/PrefKeys.h"
 #include "platform/anim/Anim.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 
 namespace vt::soldiers {
 
@@ -48,12 +47,6 @@ void hurtPlayer(float value) {
 
 void hurtPlayerByEnemyShot() { hurtPlayer(GameManager::PlayerHurtValueForEnemies); }
 
-void playSceneSound(std::string_view objectName) {
-    if (keys::soundKey.get() != 0) return;
-    if (GameObject* sound = GameObject::find(objectName))
-        if (auto* source = sound->getComponent<AudioSource>()) source->play();
-}
-
 EnemyShoot* muzzleOf(GameObject& soldier) { return soldier.getComponentInChildren<EnemyShoot>(true); }
 
 void fireMuzzle(GameObject& soldier) {
@@ -72,6 +65,14 @@ void runTowards(Transform& self, const Transform& target, float speed, float tur
     self.setRotation(Quaternion::slerp(self.rotation(), target.rotation(), dt * turnRate));
 }
 
+Routine pauseAtPatrolEnd(const Ref<Transform>& animated, bool& walkOn) {
+    co_await nextFrame();
+    trigger(animated.get(), "idle");
+    co_await wait(kPatrolPause);
+    walkOn = true;
+    trigger(animated.get(), "walk");
+}
+
 void turnTowardsYaw(Transform& self, float yRot, float speed) {
     const Vector3 e = self.localEulerAngles();
     self.setLocalRotation(
@@ -81,6 +82,12 @@ void turnTowardsYaw(Transform& self, float yRot, float speed) {
 Collider* characterCapsuleOf(GameObject& soldier) {
     if (auto* capsule = soldier.getComponent<CapsuleCollider>()) return capsule;
     return soldier.getComponent<Collider>();
+}
+
+bool groundBelow(const Collider* capsule, float distanceToGround) {
+    if (!capsule) return false;
+    // The ray starts inside the soldier's own collider, which rays ignore.
+    return Physics::raycast(capsule->bounds().center, Vector3::down(), distanceToGround + 0.1f).has_value();
 }
 
 }  // namespace vt::soldiers

@@ -1,22 +1,22 @@
 #include "game/enemies/TargetSupport.h"
 
 #include "game/level/GameManager.h"
-#include "game/weapons/CurrentGunHandling.h"
+#include "game/level/PlayerControls.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/ui/GuiTexture.h"
 
 namespace vt::targets {
 
 std::optional<int> currentGun() {
-    CurrentGunHandling* weapons = nullptr;
+    const WeaponSet* weapons = nullptr;
     if (GameManager::_instance && GameManager::_instance->allPlayerGuns)
-        weapons = GameManager::_instance->allPlayerGuns->getComponentInChildren<CurrentGunHandling>(true);
-    if (!weapons) weapons = findObjectOfType<CurrentGunHandling>();
+        weapons = GameManager::_instance->allPlayerGuns->getComponentInChildren<WeaponSet>(true);
+    if (!weapons) weapons = findObjectOfType<WeaponSet>();
     if (!weapons) {
         Log::warn("no weapon set (CurrentGunHandling) in the scene; targets take the damage of an unknown gun");
         return std::nullopt;
     }
-    return weapons->selectedGun;
+    return weapons->heldGun();
 }
 
 void shrinkBar(GuiTexture* bar, float amount) {

@@ -15,8 +15,9 @@ class MeshRenderer;
 
 namespace targets {
 
-// The gun now in the player's hands (CurrentGunHandling.selectedGun), or none
-// when the scene has no weapon set (logged as a warning).
+// The gun now in the player's hands, as the level's weapon set (under
+// GameManager.allPlayerGuns, else the first active one) tells it; none when
+// the scene has no weapon set (logged as a warning).
 std::optional<int> currentGun();
 
 // Narrows the bar's inset by `amount`; once its width is 0 or less the whole

@@ -10,6 +10,11 @@ void CameraShakeNew::reflect(Reflector<CameraShakeNew>& r) {
     r.field("originalPos", &CameraShakeNew::originalPos);
 }
 
+CameraShakeNew* CameraShakeNew::onMainCamera() {
+    GameObject* cam = GameObject::findWithTag("MainCamera");
+    return cam ? cam->getComponent<CameraShakeNew>() : nullptr;
+}
+
 void CameraShakeNew::awake() {
     if (!camTransform) camTransform = &transform();
 }

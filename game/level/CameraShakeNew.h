@@ -1,7 +1,7 @@
 #pragma once
 // CameraShakeNew: shakes the camera round its rest position while
-// shakeDuration runs down. Callers set shakeDuration and shakeAmount (and
-// sometimes decreaseFactor) directly; a new request overwrites the old one.
+// shakeDuration runs down. Callers ask through shake() (and sometimes set
+// decreaseFactor); a new request overwrites the old one.
 
 #include "platform/core/Core.h"
 
@@ -14,6 +14,14 @@ public:
     float shakeAmount = 0.7f;
     float decreaseFactor = 1;
     Vector3 originalPos;
+
+    // A new request, overwriting the one running.
+    void shake(float duration, float amount) {
+        shakeDuration = duration;
+        shakeAmount = amount;
+    }
+    // The shake of the camera tagged "MainCamera"; null when it has none.
+    static CameraShakeNew* onMainCamera();
 
     static void reflect(Reflector<CameraShakeNew>& r);
 

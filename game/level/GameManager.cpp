@@ -4,15 +4,13 @@
 #include "game/level/HUD.h"
 #include "game/level/HelicopterManager.h"
 #include "game/level/LevelSetUp.h"
+#include "game/level/PlayerControls.h"
 #include "game/level/TextTyper.h"
+#include "game/level/Visibility.h"
 #include "game/progress/LevelSelection.h"
 #include "game/progress/PrefKeys.h"
 #include "game/shell/Loading.h"
 #include "game/shell/ObjectRotateTo.h"
-#include "game/weapons/BulletPointRayCast.h"
-#include "game/weapons/CamZoom.h"
-#include "game/weapons/CurrentGunHandling.h"
-#include "game/weapons/RotationController.h"
 #include "platform/anim/Anim.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
@@ -99,12 +97,12 @@ void GameManager::reflect(Reflector<GameManager>& r) {
 
 namespace {
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
 template <class T> void setSwitchedOn(T* component, bool on) {
     if (component) component->setEnabled(on);
+}
+
+void switchPlayerControl(PlayerControl* control, bool on) {
+    if (control) control->switchControl(on);
 }
 
 void fadeGraphic(Graphic* graphic, float alpha, float seconds) {
@@ -129,10 +127,7 @@ Transform* mainCamera() {
 
 }  // namespace
 
-bool GameManager::isTutorialScene() const {
-    const std::string scene = SceneManager::activeSceneName();
-    return scene == kTutorial1Scene || scene == kTutorial2Scene;
-}
+bool GameManager::isTutorialScene() const { return isTutorial(SceneManager::activeSceneName()); }
 
 // ---- set-up and start -------------------------------------------------------
 
@@ -242,8 +237,7 @@ void GameManager::OnLevelTargetsDone() {
     }
     Log::info("level completed");
     showHud(false);
-    if (allPlayerGuns)
-        if (auto* guns = allPlayerGuns->getComponent<CurrentGunHandling>()) guns->StopShoot();
+    stopPlayerFire();
     DisableControls();
     keys::NoOfEnergies.set(keys::NoOfEnergies.get() + 1);
     isLevelComplete = true;
@@ -260,13 +254,18 @@ void GameManager::unlockNextLevel() {
 }
 
 void GameManager::ChangeCamera() {
-    startRotors();
-    setShown(interior, true);
-    if (Transform* cam = mainCamera())
-        if (auto* zoom = cam->gameObject().getComponent<CamZoom>()) zoom->ZoomOut();
+    outsideView();
     winRandomAnim = Random::range(0, 3);
     setPlayerCount(winRandomAnim == 1 ? 25 : 26);
     victoryCameraTweens();
+}
+
+// Won or lost, the rotors turn, the cabin shows and the camera draws back.
+void GameManager::outsideView() {
+    startRotors();
+    setShown(interior, true);
+    if (Transform* cam = mainCamera())
+        if (auto* zoom = cam->gameObject().getComponent<CameraZoom>()) zoom->ZoomOut();
 }
 
 void GameManager::victoryCameraTweens() {
@@ -293,14 +292,14 @@ void GameManager::CallLevelComplete() {
         setShown(victoryAnimation, false);
         DisableControls();
         if (allPlayerGuns)
-            setSwitchedOn(allPlayerGuns->getComponentInChildren<BulletPointRayCast>(true), false);
-        if (mainPlayer) setSwitchedOn(mainPlayer->getComponentInChildren<BulletPointRayCast>(true), false);
+            switchPlayerControl(allPlayerGuns->getComponentInChildren<AimProbe>(true), false);
+        if (mainPlayer) switchPlayerControl(mainPlayer->getComponentInChildren<AimProbe>(true), false);
         if (SceneManager::activeSceneName() == kTutorial1Scene) setShown(tutorialLevelCompletePopup1, true);
         else setShown(tutorialLevelCompletePopup2, true);
         return;
     }
     if (LevelSelection::selectedLevel < 20) SceneManager::loadScene("LevelCompleted");
-    else loadThroughLoading("Menu");  // the last level has no completion page
+    else Loading::openScene("Menu");  // the last level has no completion page
 }
 
 // ---- defeat -----------------------------------------------------------------
@@ -315,17 +314,18 @@ void GameManager::GameOver() {
     showHud(false);
     if (HUD* hud = hudOf(_hud))
         for (const Ref<GameObject>& cursor : {hud->cursor1, hud->cursor2, hud->cursor3}) setShown(cursor, false);
-    if (allPlayerGuns)
-        if (auto* guns = allPlayerGuns->getComponent<CurrentGunHandling>()) guns->StopShoot();
+    stopPlayerFire();
     DisableControls();
     setPlayerCount(27);
     victoryCameraTweens();
     invoke("CallLevelFail", 4.f);
-    startRotors();
-    setShown(interior, true);
-    if (Transform* cam = mainCamera())
-        if (auto* zoom = cam->gameObject().getComponent<CamZoom>()) zoom->ZoomOut();
+    outsideView();
     Log::info("level {} lost", currentLevel);
+}
+
+void GameManager::stopPlayerFire() {
+    if (allPlayerGuns)
+        if (auto* guns = allPlayerGuns->getComponent<WeaponSet>()) guns->StopShoot();
 }
 
 void GameManager::CallLevelFail() { SceneManager::loadScene("LevelFailed"); }
@@ -337,7 +337,7 @@ void GameManager::DisableControls() {
     DisableControlSwipe();
     if (Transform* cam = mainCamera()) {
         setSwitchedOn(cam->gameObject().getComponent<CameraShakeNew>(), false);
-        setSwitchedOn(cam->gameObject().getComponent<CamZoom>(), false);
+        switchPlayerControl(cam->gameObject().getComponent<CameraZoom>(), false);
     }
 }
 
@@ -349,11 +349,11 @@ void GameManager::switchSwipeAiming(bool on) {
 }
 
 void GameManager::EnableControl() {
-    if (mainHelicopter) setSwitchedOn(mainHelicopter->getComponentInChildren<RotationController>(true), true);
+    if (mainHelicopter) switchPlayerControl(mainHelicopter->getComponentInChildren<SwipeAiming>(true), true);
 }
 
 void GameManager::DisableControlSwipe() {
-    if (mainHelicopter) setSwitchedOn(mainHelicopter->getComponentInChildren<RotationController>(true), false);
+    if (mainHelicopter) switchPlayerControl(mainHelicopter->getComponentInChildren<SwipeAiming>(true), false);
 }
 
 // ---- intro panels -------------------------------------------------------------
@@ -412,7 +412,7 @@ void GameManager::ContinueGameAfterTutoril() {
     setShown(levelIntroObjects2, false);
     showHud(true);
     hideHudButtonImages();
-    BulletPointRayCast* probe = mainPlayer ? mainPlayer->getComponentInChildren<BulletPointRayCast>(true) : nullptr;
+    AimProbe* probe = mainPlayer ? mainPlayer->getComponentInChildren<AimProbe>(true) : nullptr;
     if (probe) probe->CheckControls();
     clearBlood();
 }
@@ -481,12 +481,7 @@ void GameManager::FadeOutImages() {
     fadeGraphic(levelIntroText.get(), 0, 1);
 }
 
-void GameManager::loadThroughLoading(const std::string& scene) {
-    Loading::nextlevel = scene;
-    SceneManager::loadScene("Loading");
-}
-
-void GameManager::LoadTutorial2() { loadThroughLoading(std::string(kTutorial2Scene)); }
+void GameManager::LoadTutorial2() { Loading::openScene(std::string(kTutorial2Scene)); }
 
 void GameManager::LevelSelectionAfterTutorial() { SceneManager::loadScene("TutorialLevelComplete"); }
 

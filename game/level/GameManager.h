@@ -110,11 +110,12 @@ private:
     void hideHudButtonImages();
     void startPlay();
     void clearBlood();
+    void outsideView();
     void victoryCameraTweens();
     void startRotors();
+    void stopPlayerFire();
     void setPlayerCount(int value);
     void unlockNextLevel();
-    void loadThroughLoading(const std::string& scene);
 };
 
 }  // namespace vt

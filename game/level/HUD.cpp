@@ -34,6 +34,12 @@ constexpr float kBloodFadeOutSeconds = 0.3f;
 
 }  // namespace
 
+HUD* HUD::ofLevel() {
+    if (_instance) return _instance.get();
+    const GameManager* level = GameManager::_instance.get();
+    return level && level->_hud ? level->_hud->getComponentInChildren<HUD>(true) : nullptr;
+}
+
 void HUD::awake() { ClearBlood(); }
 
 void HUD::start() { _instance = this; }

@@ -28,6 +28,9 @@ public:
 
     // The splatter's alpha for a health value after a hit.
     static float bloodAlphaFor(float health);
+    // The running level's HUD, also while it is hidden (it publishes itself
+    // in _instance only once shown); null without a level or a HUD.
+    static HUD* ofLevel();
 
     static void reflect(Reflector<HUD>& r);
 

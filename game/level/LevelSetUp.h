@@ -30,4 +30,8 @@ std::optional<TutorialTexts> tutorialTextsFor(std::string_view sceneName);
 inline constexpr std::string_view kTutorial1Scene = "TutorialHelp1";
 inline constexpr std::string_view kTutorial2Scene = "TutorialHelp2";
 
+constexpr bool isTutorial(std::string_view sceneName) {
+    return sceneName == kTutorial1Scene || sceneName == kTutorial2Scene;
+}
+
 }  // namespace vt

@@ -2,6 +2,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
+#include "game/level/Visibility.h"
 #include "game/shell/Loading.h"
 
 namespace vt {
@@ -16,26 +17,13 @@ void Pause::reflect(Reflector<Pause>& r) {
 
 namespace {
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
 void setHudShown(bool shown) {
     if (GameManager* level = GameManager::_instance.get()) setShown(level->_hud, shown);
 }
 
 // The splatter of a hit taken just before the pause would otherwise show again.
 void clearBlood() {
-    HUD* hud = HUD::_instance.get();
-    if (!hud)
-        if (GameManager* level = GameManager::_instance.get())
-            hud = level->_hud ? level->_hud->getComponentInChildren<HUD>(true) : nullptr;
-    if (hud) hud->ClearBlood();
-}
-
-void loadThroughLoading(const std::string& scene) {
-    Loading::nextlevel = scene;
-    SceneManager::loadScene("Loading");
+    if (HUD* hud = HUD::ofLevel()) hud->ClearBlood();
 }
 
 }  // namespace
@@ -59,14 +47,14 @@ void Pause::ClosePause() {
 
 void Pause::LoadHome() {
     Time::setTimeScale(1);
-    loadThroughLoading("Menu");
+    Loading::openScene("Menu");
 }
 
 void Pause::LoadLoadedLevel() {
     Time::setTimeScale(1);
     const std::string scene = SceneManager::activeSceneName();
     Log::info("l level name {}", scene);
-    loadThroughLoading(scene);
+    Loading::openScene(scene);
 }
 
 }  // namespace vt

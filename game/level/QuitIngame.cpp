@@ -46,8 +46,7 @@ void QuitIngame::HidePage() {
 
 void QuitIngame::QuitApp() {
     Time::setTimeScale(1);
-    Loading::nextlevel = "Menu";
-    SceneManager::loadScene("Loading");
+    Loading::openScene("Menu");
 }
 
 }  // namespace vt

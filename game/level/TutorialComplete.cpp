@@ -1,6 +1,7 @@
 #include "game/level/TutorialComplete.h"
 
 #include "game/level/BgFade.h"
+#include "game/level/Visibility.h"
 #include "game/progress/PrefKeys.h"
 #include "game/shell/Loading.h"
 #include "platform/audio/AudioSource.h"
@@ -24,10 +25,6 @@ void TutorialComplete::reflect(Reflector<TutorialComplete>& r) {
 namespace {
 
 constexpr size_t kStarCount = 3;
-
-void setShown(const Ref<Text>& text, bool shown) {
-    if (text) text->gameObject().setActive(shown);
-}
 
 // The pause after star 1 and after star 2 (0.2 s and then 0.4 s, together 0.6 s).
 constexpr float kAfterStarFirst = 0.2f;
@@ -77,8 +74,7 @@ void TutorialComplete::LeavePage() {
         SceneManager::loadScene("LevelSelection");
         return;
     }
-    Loading::nextlevel = "TutorialHelp2";
-    SceneManager::loadScene("Loading");
+    Loading::openScene("TutorialHelp2");
 }
 
 }  // namespace vt

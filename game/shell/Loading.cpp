@@ -33,6 +33,11 @@ void Loading::reflect(Reflector<Loading>& r) {
     r.statics("instance", &instance);
 }
 
+void Loading::openScene(const std::string& scene) {
+    nextlevel = scene;
+    SceneManager::loadScene("Loading");
+}
+
 void Loading::start() {
     instance = this;
     progress = 0;

@@ -21,6 +21,8 @@ public:
     float progress = 0;
 
     void NextScene();
+    // Hands `scene` over and opens the loading scene, which opens it.
+    static void openScene(const std::string& scene);
 
     static void reflect(Reflector<Loading>& r);
 

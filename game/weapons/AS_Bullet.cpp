@@ -229,11 +229,8 @@ void AS_Bullet::spawnEffect(const PrefabRef& effect, const RaycastHit& hit, floa
 }
 
 void AS_Bullet::shakeMainCamera() const {
-    GameObject* cam = GameObject::findWithTag("MainCamera");
-    auto* shake = cam ? cam->getComponent<CameraShakeNew>() : nullptr;
-    if (!shake) return;
-    shake->shakeDuration = kGranadeShakeDuration;
-    shake->shakeAmount = kGranadeShakeAmount;
+    if (CameraShakeNew* shake = CameraShakeNew::onMainCamera())
+        shake->shake(kGranadeShakeDuration, kGranadeShakeAmount);
 }
 
 // ---- trigger contact ------------------------------------------------------------

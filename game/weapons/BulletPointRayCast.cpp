@@ -3,6 +3,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
 #include "game/level/LevelSetUp.h"
+#include "game/level/Visibility.h"
 #include "game/weapons/CamZoom.h"
 #include "game/weapons/CurrentGunHandling.h"
 #include "game/weapons/RotationController.h"
@@ -36,10 +37,6 @@ namespace {
 
 constexpr float kBulletsHelpDelay = 2.f;
 
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
 void setImageEnabled(const Ref<Image>& image, bool on) {
     if (image) image->setEnabled(on);
 }
@@ -70,7 +67,7 @@ void BulletPointRayCast::update() {
 
 void BulletPointRayCast::followAim() {
     const std::string scene = SceneManager::activeSceneName();
-    if (scene != kTutorial1Scene && scene != kTutorial2Scene) return;  // the levels proper need no probe
+    if (!isTutorial(scene)) return;  // the levels proper need no probe
     RaycastHit hit;
     const bool hitSomething = Physics::raycast(transform().position(), transform().forward(), hit, kRayLength, Physics::AllLayers);
     const GameObject* aimed = hitSomething && hit.collider ? &hit.collider->gameObject() : nullptr;

@@ -7,13 +7,14 @@
 // `Helicopter` is the player's vehicle; its swipe aiming (RotationController)
 // may sit on any object inside it (the turret, in ours).
 
+#include "game/level/PlayerControls.h"
 #include "platform/core/Core.h"
 
 namespace vt {
 
 class HUD;
 
-class BulletPointRayCast : public Behaviour {
+class BulletPointRayCast : public Behaviour, public AimProbe {
 public:
     static constexpr float kRayLength = 500.f;
 
@@ -23,7 +24,7 @@ public:
     bool canStartHelp = false;
 
     // Called by the level controller after the tutorial's intro panels.
-    void CheckControls();
+    void CheckControls() override;
     // Scene-bound: buttons and delayed calls of the tutorial scenes.
     void EnableControl();
     void DisableControl();
@@ -32,6 +33,7 @@ public:
     void ShowBulletsHelp();
     void CloseBulletHelp();
     void CloseHealthHelp();
+    void switchControl(bool on) override { setEnabled(on); }
 
     static void reflect(Reflector<BulletPointRayCast>& r);
 

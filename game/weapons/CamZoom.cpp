@@ -30,13 +30,6 @@ CurrentGunHandling* weaponSet() {
     return findObjectOfType<CurrentGunHandling>();
 }
 
-HUD* levelHud() {
-    if (HUD::_instance) return HUD::_instance.get();
-    if (GameManager::_instance && GameManager::_instance->_hud)
-        return GameManager::_instance->_hud->getComponentInChildren<HUD>(true);
-    return nullptr;
-}
-
 }  // namespace
 
 void CamZoom::start() {
@@ -76,7 +69,7 @@ void CamZoom::CheckZoom() {
 
 // The zoom step of the second tutorial is done: the fire button takes over.
 void CamZoom::leaveTutorialZoomHelp() {
-    if (HUD* hud = levelHud()) {
+    if (HUD* hud = HUD::ofLevel()) {
         if (hud->zoomBtn) hud->zoomBtn->raycastTarget = false;
         if (hud->shootButton) hud->shootButton->setEnabled(true);
     }

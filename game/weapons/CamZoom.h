@@ -5,13 +5,14 @@
 // back to the one the camera started with. ZoomOut is the level end's wide
 // view.
 
+#include "game/level/PlayerControls.h"
 #include "platform/core/Core.h"
 
 namespace vt {
 
 class Camera;
 
-class CamZoom : public Behaviour {
+class CamZoom : public Behaviour, public CameraZoom {
 public:
     static constexpr float kWideFieldOfView = 60.f;
     static constexpr float kChildCam2ZoomedHeight = -2.19f;
@@ -23,8 +24,9 @@ public:
     float zoomValue = 40;  // the launcher has no zoomed value of its own and keeps this one
 
     void CheckZoom();  // the zoom button
-    void ZoomOut();
+    void ZoomOut() override;
     void SetZoomValue();  // from the held gun
+    void switchControl(bool on) override { setEnabled(on); }
 
     static void reflect(Reflector<CamZoom>& r);
 

@@ -3,16 +3,17 @@
 #include <climits>
 #include <string>
 
+#include "game/enemies/SceneSound.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
 #include "game/level/HelicopterManager.h"
 #include "game/level/LevelSetUp.h"
+#include "game/level/Visibility.h"
 #include "game/progress/PrefKeys.h"
 #include "game/weapons/BulletPointRayCast.h"
 #include "game/weapons/Gun.h"
 #include "game/weapons/GunStats.h"
 #include "game/weapons/WeaponSupport.h"
-#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Ui.h"
@@ -49,11 +50,6 @@ int restPoseOf(int gun) {
     return kRiflePose;
 }
 
-bool isTutorialScene() {
-    const std::string scene = SceneManager::activeSceneName();
-    return scene == kTutorial1Scene || scene == kTutorial2Scene;
-}
-
 void setSprite(const Ref<Image>& image, const std::string& sprite) {
     if (image) image->sprite = sprite;
 }
@@ -80,8 +76,8 @@ int CurrentGunHandling::storedGun() {
 void CurrentGunHandling::awake() {
     if (guns.size() != static_cast<size_t>(guns::kCount))
         Log::warn("weapon set on '{}' has {} gun objects, expects {}", gameObject().path(), guns.size(), guns::kCount);
-    for (const Ref<GameObject>& gun : guns) weapons::setShown(gun, false);
-    const int gun = isTutorialScene() ? 0 : storedGun();
+    for (const Ref<GameObject>& gun : guns) setShown(gun, false);
+    const int gun = isTutorial(SceneManager::activeSceneName()) ? 0 : storedGun();
     selectedGun = defaultGun = gun;
     if (!gunAt(gun)) Log::error("weapon set on '{}': gun {} has no object with a Gun", gameObject().path(), gun);
     activateOnly(gun);
@@ -128,8 +124,8 @@ void CurrentGunHandling::firstShotHelps() const {
     *done = true;
     BulletPointRayCast* probe = level->mainPlayer ? level->mainPlayer->getComponentInChildren<BulletPointRayCast>(true) : nullptr;
     if (!probe) probe = findObjectOfType<BulletPointRayCast>();
-    if (probe) weapons::setShown(probe->shootHelp, false);
-    if (HUD* hud = weapons::levelHud()) takeTouches(hud->zoomBtn);
+    if (probe) setShown(probe->shootHelp, false);
+    if (HUD* hud = HUD::ofLevel()) takeTouches(hud->zoomBtn);
 }
 
 void CurrentGunHandling::update() {
@@ -138,7 +134,7 @@ void CurrentGunHandling::update() {
 }
 
 void CurrentGunHandling::readDesktopButtons() {
-    HUD* hud = weapons::levelHud();
+    HUD* hud = HUD::ofLevel();
     if (!hud) return;
     if (Input::getKeyDown("fire") && weapons::takesPresses(hud->shootButton)) Shoot();
     if (Input::getKeyUp("fire") && shooting) StopShoot();
@@ -161,10 +157,7 @@ void CurrentGunHandling::fireHeldStep() {
 void CurrentGunHandling::alertEnemiesInArea() const {
     const HelicopterManager* route = HelicopterManager::_instance.get();
     if (!route || !route->reachedInArea) return;
-    if (!GameManager::sendAlert && keys::soundKey.get() == 0) {
-        GameObject* speaker = GameObject::find("enemyAlertSound");
-        if (auto* sound = speaker ? speaker->getComponent<AudioSource>() : nullptr) sound->play();
-    }
+    if (!GameManager::sendAlert) playSceneSound("enemyAlertSound");
     GameManager::sendAlert = true;
 }
 
@@ -191,11 +184,11 @@ void CurrentGunHandling::launcherHelpOnLevel3() const {
     GameManager* level = GameManager::_instance.get();
     if (!level || level->currentLevel != 3 || level->launcherHelp || keys::onTimeLauncer.get() == 1) return;
     level->launcherHelp = true;
-    if (HUD* hud = weapons::levelHud()) {
+    if (HUD* hud = HUD::ofLevel()) {
         takeTouches(hud->shootButton);
         takeTouches(hud->zoomBtn);
     }
-    weapons::setShown(level->level3HelpObjects, false);
+    setShown(level->level3HelpObjects, false);
     keys::onTimeLauncer.set(1);
 }
 
@@ -249,15 +242,15 @@ void CurrentGunHandling::showDefaultGunCrosshairAndPose() const {
 }
 
 void CurrentGunHandling::showOnlyCursor(int cursor) const {
-    HUD* hud = weapons::levelHud();
+    HUD* hud = HUD::ofLevel();
     if (!hud) return;
-    weapons::setShown(hud->cursor1, cursor == 1);
-    weapons::setShown(hud->cursor2, cursor == 2);
-    weapons::setShown(hud->cursor3, cursor == 3);
+    setShown(hud->cursor1, cursor == 1);
+    setShown(hud->cursor2, cursor == 2);
+    setShown(hud->cursor3, cursor == 3);
 }
 
 void CurrentGunHandling::showGunPictures(bool launcher) const {
-    HUD* hud = weapons::levelHud();
+    HUD* hud = HUD::ofLevel();
     if (!hud) return;
     setSprite(hud->shootButton, launcher ? hud->granadeShoot : hud->bulletShoot);
     setSprite(hud->weaponDisplay, launcher ? hud->launcherDisplay : hud->gunDisplay);
@@ -272,8 +265,8 @@ Gun* CurrentGunHandling::gunAt(int index) const {
 
 void CurrentGunHandling::activateOnly(int gun) {
     for (size_t i = 0; i < guns.size(); ++i)
-        if (static_cast<int>(i) != gun) weapons::setShown(guns[i], false);
-    if (gun >= 0 && gun < static_cast<int>(guns.size())) weapons::setShown(guns[static_cast<size_t>(gun)], true);
+        if (static_cast<int>(i) != gun) setShown(guns[i], false);
+    if (gun >= 0 && gun < static_cast<int>(guns.size())) setShown(guns[static_cast<size_t>(gun)], true);
 }
 
 int CurrentGunHandling::clipOf(int gun) const {

@@ -13,13 +13,14 @@
 
 #include <vector>
 
+#include "game/level/PlayerControls.h"
 #include "platform/core/Core.h"
 
 namespace vt {
 
 class Gun;
 
-class CurrentGunHandling : public Behaviour {
+class CurrentGunHandling : public Behaviour, public WeaponSet {
 public:
     Ref<GameObject> currentGun;  // not used by the weapon set
     int selectedGun = 0;         // the gun in the player's hands
@@ -31,7 +32,7 @@ public:
     bool canChange = false;      // the launcher can still be taken in this level
 
     void Shoot();
-    void StopShoot();
+    void StopShoot() override;
     void ChangeGun();
     // The launcher ran dry: back to the default gun 1 s later, for good.
     void DisableLauncher();
@@ -47,6 +48,7 @@ public:
     // The gun the shop stored under "currentGunSelected"; gun 0 (with a
     // warning) when the stored value is not a gun that can be equipped.
     static int storedGun();
+    int heldGun() const override { return selectedGun; }
 
     static void reflect(Reflector<CurrentGunHandling>& r);
 

@@ -5,6 +5,7 @@
 #include "game/level/CameraShakeNew.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
+#include "game/level/Visibility.h"
 #include "game/progress/PrefKeys.h"
 #include "game/weapons/CurrentGunHandling.h"
 #include "game/weapons/GunReloadImage.h"
@@ -172,11 +173,7 @@ void Gun::ejectShell() {
 }
 
 void Gun::shakeCamera() const {
-    GameObject* camera = GameObject::findWithTag("MainCamera");
-    auto* shake = camera ? camera->getComponent<CameraShakeNew>() : nullptr;
-    if (!shake) return;
-    shake->shakeDuration = kShakeDuration;
-    shake->shakeAmount = kShakeAmount;
+    if (CameraShakeNew* shake = CameraShakeNew::onMainCamera()) shake->shake(kShakeDuration, kShakeAmount);
 }
 
 // ---- the cycle --------------------------------------------------------------------
@@ -208,7 +205,7 @@ void Gun::runReady() {
         if (guns::isRifle(gun)) weapons::setPlayerCount(2);
         else if (guns::isChainGun(gun)) Log::info("no reload animation for this gun");
         ShootInactive();
-        weapons::setShown(GunMuzzle, false);
+        setShown(GunMuzzle, false);
         weapons::writeCounter(0, ClipSize);
         startShootActive();
     }
@@ -282,7 +279,7 @@ void Gun::AssignClip() { Clip = ClipSize; }
 void Gun::ShootInactive() {
     AmmoIn = 0;
     weapons::writeCounter(0, ClipSize);
-    if (HUD* hud = weapons::levelHud()) weapons::setShown(hud->cursor1, false);
+    if (HUD* hud = HUD::ofLevel()) setShown(hud->cursor1, false);
 }
 
 void Gun::startShootActive() { startRoutine(ShootActive(), "ShootActive"); }
@@ -293,7 +290,7 @@ Routine Gun::ShootActive() {
     // cursor1 is the rifles' crosshair; a chain gun shows its own (cursor3),
     // and both at once would be two crosshairs on screen.
     if (guns::isRifle(selectedGun()))
-        if (HUD* hud = weapons::levelHud()) weapons::setShown(hud->cursor1, true);
+        if (HUD* hud = HUD::ofLevel()) setShown(hud->cursor1, true);
 }
 
 Routine Gun::shootActiveLater() {

@@ -7,11 +7,12 @@
 
 #include <optional>
 
+#include "game/level/PlayerControls.h"
 #include "platform/core/Core.h"
 
 namespace vt {
 
-class RotationController : public Behaviour {
+class RotationController : public Behaviour, public SwipeAiming {
 public:
     Vector2 mouseDirection;         // the aim input of this frame
     Ref<Transform> ObjectToRotate;  // unset: this object
@@ -46,6 +47,7 @@ public:
     void Stun(float value) { stunY = value; }
     void Holdbreath(float value) { breathHolderValtarget = value; }
     void CameraForceRotation(Vector3 offset) { localCameraRotationOffset = offset; }
+    void switchControl(bool on) override { setEnabled(on); }
 
     // The turret sensitivity for the stored "sensitivity" setting; none for
     // values the settings page never writes (the scene's value stays).

@@ -9,12 +9,6 @@
 
 namespace vt::weapons {
 
-HUD* levelHud() {
-    if (HUD::_instance) return HUD::_instance.get();
-    const GameManager* level = GameManager::_instance.get();
-    return level && level->_hud ? level->_hud->getComponentInChildren<HUD>(true) : nullptr;
-}
-
 Animator* playerAnimator() {
     const GameManager* level = GameManager::_instance.get();
     return level && level->mainPlayer ? level->mainPlayer->getComponent<Animator>() : nullptr;
@@ -30,12 +24,8 @@ bool playerInState(std::string_view state) {
 }
 
 void writeCounter(int shown, int capacity) {
-    HUD* hud = levelHud();
+    HUD* hud = HUD::ofLevel();
     if (hud && hud->bulletsText) hud->bulletsText->text = std::to_string(shown) + "/" + std::to_string(capacity);
-}
-
-void setShown(const Ref<GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
 }
 
 bool takesPresses(const Ref<Image>& button) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the gun and the weapon set both reach in a level: the HUD with its
-// bullet counter and crosshairs, and the player character's state machine
+// What the gun and the weapon set both reach in a level: the HUD's bullet
+// counter and buttons, and the player character's state machine
 // (GameManager.mainPlayer), whose `playerCount` picks the gunner's pose.
 
 #include <string_view>
@@ -10,13 +10,10 @@
 namespace vt {
 
 class Animator;
-class HUD;
 class Image;
 
 namespace weapons {
 
-// The level's HUD, also while it is hidden (it publishes itself only once shown).
-HUD* levelHud();
 // The gunner's state machine; null without a level or a character.
 Animator* playerAnimator();
 void setPlayerCount(int value);
@@ -24,7 +21,6 @@ void setPlayerCount(int value);
 bool playerInState(std::string_view state);
 // The HUD counter: two whole numbers joined by "/".
 void writeCounter(int shown, int capacity);
-void setShown(const Ref<GameObject>& object, bool shown);
 // A HUD button that a finger could press now: shown, switched on and taking touches.
 bool takesPresses(const Ref<Image>& button);
 

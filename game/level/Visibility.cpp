@@ -1,0 +1,9 @@
+#include "game/level/Visibility.h"
+
+namespace vt {
+
+void setShown(const Ref<GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+}  // namespace vt
