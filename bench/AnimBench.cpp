@@ -11,6 +11,7 @@
 
 #include "BenchSupport.h"
 #include "platform/anim/Anim.h"
+#include "support/TestEngine.h"
 
 namespace vt::bench {
 namespace {
@@ -71,12 +72,7 @@ const std::filesystem::path& animAssets() {
     return dir;
 }
 
-std::unique_ptr<Engine> makeAnimEngine() {
-    EngineOptions o;
-    o.seed = 1;
-    o.assetsDir = animAssets();
-    return std::make_unique<Engine>(o);
-}
+std::unique_ptr<Engine> makeAnimEngine() { return test::makeEngine({.assetsDir = animAssets(), .seed = 1}); }
 
 // Receives the Shoot state's event, as a soldier behaviour would.
 class BenchShooter final : public Behaviour {

@@ -7,8 +7,8 @@
 
 #include "BenchSupport.h"
 #include "app/Autopilot.h"
-#include "app/GameApp.h"
 #include "app/Run.h"
+#include "support/TestApp.h"
 
 namespace vt::bench {
 namespace {
@@ -22,12 +22,15 @@ void BM_AutopilotLevel1(benchmark::State& state) {
         run.level = 1;
         run.seed = 7;
         run.dataDir = makeTempDir("autopilot");
-        GameApp app(appOptions(run, true));
-        if (!app.openFirstScene() || !queueStartScene(run)) {
+        AppOptions options = appOptions(run, true);
+        // The shipped assets, whichever folder an earlier benchmark's engine chose.
+        options.assetsDir = test::EngineSetup{}.assetsDir;
+        const auto app = test::makeApp(options);
+        if (!app->openFirstScene() || !queueStartScene(run)) {
             state.SkipWithError("Level1 does not open");
             return;
         }
-        Engine& engine = app.engine();
+        Engine& engine = app->engine();
         int64_t n = 0;
         Autopilot pilot([&engine, &n] {
             engine.runFrame();

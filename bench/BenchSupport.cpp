@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BenchComponents.h"
+#include "support/TestEngine.h"
 
 namespace vt::bench {
 namespace {
@@ -149,11 +150,7 @@ const std::filesystem::path& benchAssets() {
 }
 
 std::unique_ptr<Engine> makeEngine(bool headless) {
-    EngineOptions o;
-    o.headless = headless;
-    o.seed = 1;
-    o.assetsDir = benchAssets();
-    return std::make_unique<Engine>(o);
+    return test::makeEngine({.assetsDir = benchAssets(), .seed = 1, .headless = headless});
 }
 
 }  // namespace vt::bench

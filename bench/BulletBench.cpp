@@ -11,6 +11,7 @@
 #include "game/weapons/AS_Bullet.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
+#include "support/TestEngine.h"
 
 namespace vt::bench {
 namespace {
@@ -43,9 +44,8 @@ bool outsideLevel(const Vector3& p) {
 void BM_Level1FrameWithBullets(benchmark::State& state) {
     const auto count = static_cast<size_t>(state.range(0));
     Prefs::use(nullptr);
-    EngineOptions options;
-    options.seed = 42;
-    Engine engine(options);
+    const auto made = test::makeEngine({.seed = 42});
+    Engine& engine = *made;
     if (!engine.loadSceneNow("Level1")) {
         state.SkipWithError("Level1 does not load");
         return;

@@ -17,6 +17,7 @@
 #include "platform/visual/ParticleSystem.h"
 #include "platform/visual/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "support/TestEngine.h"
 
 namespace vt::bench {
 namespace {
@@ -26,13 +27,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMeshes = 2000;
 constexpr int kParticles = 200;
 
-std::unique_ptr<Engine> makeRenderEngine() {
-    EngineOptions o;
-    o.seed = 3;
-    o.screenWidth = 1280;
-    o.screenHeight = 720;
-    return std::make_unique<Engine>(o);
-}
+std::unique_ptr<Engine> makeRenderEngine() { return test::makeEngine({.seed = 3, .screenWidth = 1280, .screenHeight = 720}); }
 
 // A helicopter's view over a 200 m field of props, vehicles and a terrain patch.
 void buildScene(Engine& engine, bool shadows, int meshes) {

@@ -1,44 +1,24 @@
 // The automation driver through its C++ entry point, on the sample scene.
 
 #include "AppTestSupport.h"
-#include "app/Driver.h"
 #include "platform/core/Core.h"
+#include "support/AppFixture.h"
 
 namespace vt::test {
 namespace {
 
 using nlohmann::json;
 
-class DriverTest : public ::testing::Test {
+class DriverTest : public AppFixture {
 protected:
-    DriverTest() {
-        Log::setStderrLevel(LogLevel::Error);
-        AppOptions o;
-        o.dataDir = dir_.path();
-        o.seed = 42;
-        app_ = std::make_unique<GameApp>(o);
-        EXPECT_TRUE(app_->openFirstScene());
-        driver_ = std::make_unique<Driver>(*app_);
+    DriverTest() : AppFixture({.seed = 42}) {
+        EXPECT_TRUE(app().openFirstScene());
         first_ = ask({{"cmd", "scene"}});
         // The rest of these tests use the sample scene's components.
-        EXPECT_TRUE(app_->engine().loadSceneNow("Sample"));
-    }
-    ~DriverTest() override {
-        driver_.reset();
-        app_.reset();
-        Log::setStderrLevel(LogLevel::Info);
-    }
-    json ask(const json& request) { return driver_->handle(request); }
-    json ok(const json& request) {
-        json answer = ask(request);
-        EXPECT_EQ(answer.value("ok", false), true) << request.dump() << " -> " << answer.dump();
-        return answer;
+        EXPECT_TRUE(engine().loadSceneNow("Sample"));
     }
 
-    TempDir dir_;
     json first_;
-    std::unique_ptr<GameApp> app_;
-    std::unique_ptr<Driver> driver_;
 };
 
 TEST_F(DriverTest, StartsInTheFirstSceneWithoutRunningAFrame) {
@@ -144,7 +124,7 @@ TEST_F(DriverTest, BadRequestsGetAnErrorWithAMessage) {
         ASSERT_TRUE(a.contains("error") && a["error"].is_string()) << c.dump();
         EXPECT_FALSE(a["error"].get<std::string>().empty()) << c.dump();
     }
-    EXPECT_EQ(driver_->handleLine("{not json")["ok"], false);
+    EXPECT_EQ(driver().handleLine("{not json")["ok"], false);
     EXPECT_EQ(ok({{"cmd", "scene"}})["scene"], "Sample") << "errors leave the session running";
 }
 

@@ -184,20 +184,12 @@ TEST_F(AdManagerTest, LeaderboardsAndAchievementsAreRecorded) {
 
 // ---- across scenes -------------------------------------------------------------------
 
-class SchedulerScenesTest : public ::testing::Test {
+class SchedulerScenesTest : public EngineFixture {
 protected:
-    void startEngine(const std::string& set) {
-        Log::setStderrLevel(LogLevel::Error);
-        EngineOptions o;
-        o.seed = 9;
-        o.assetsDir = std::string(VANTORRA_TEST_DATA) + "/" + set;
-        engine_ = std::make_unique<Engine>(o);
-    }
-    ~SchedulerScenesTest() override {
-        engine_.reset();
-        Log::setStderrLevel(LogLevel::Info);
-    }
-    std::unique_ptr<Engine> engine_;
+    SchedulerScenesTest() : EngineFixture(over("scenes_loading")) {}
+    // A new engine over the scene set in tests/data/<set>.
+    void startEngine(const std::string& set) { restart(over(set)); }
+    static EngineSetup over(const std::string& set) { return {.assetsDir = testData(set), .seed = 9}; }
 };
 
 TEST_F(SchedulerScenesTest, ThereIsExactlyOneSchedulerForTheWholeRun) {

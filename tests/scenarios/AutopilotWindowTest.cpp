@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "app/Autopilot.h"
-#include "app/GameApp.h"
 #include "app/Run.h"
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
 #include "platform/render/Window.h"
+#include "support/AppFixture.h"
 
 namespace vt::test {
 namespace {
@@ -21,38 +20,33 @@ TEST(AutopilotWindow, PlaysTheFirstLevelInAWindowAndLeavesAScreenshot) {
     std::string why;
     if (!Window::displayAvailable(&why)) GTEST_SKIP() << "window tests need a display (run under xvfb-run): " << why;
     Log::setStderrLevel(LogLevel::Error);
-    std::random_device rd;
-    const auto dir = std::filesystem::temp_directory_path() / ("vantorra-autopilot-" + std::to_string(rd()));
+    const TempDir dir("vantorra-autopilot");
+    RunOptions run;
+    run.level = 1;
+    run.seed = 7;
+    run.dataDir = dir.path();
+    run.size = "320x200";  // a small window keeps the software renderer quick
+    const auto app = makeApp(appOptions(run, false));
+    ASSERT_TRUE(app->openFirstScene());
+    ASSERT_TRUE(queueStartScene(run));
+    WindowRunOptions wo;
+    wo.hidden = true;
+    wo.screenshot = dir / "shot.png";
+    wo.fixedStep = true;
+    WindowSession session(*app, wo);
+    ASSERT_TRUE(session.ok());
+    AutopilotOptions o;
+    o.maxSeconds = 24;  // the intro, the flight, and the first shots in area 1
+    LevelReport r;
     {
-        RunOptions run;
-        run.level = 1;
-        run.seed = 7;
-        run.dataDir = dir;
-        run.size = "320x200";  // a small window keeps the software renderer quick
-        GameApp app(appOptions(run, false));
-        ASSERT_TRUE(app.openFirstScene());
-        ASSERT_TRUE(queueStartScene(run));
-        WindowRunOptions wo;
-        wo.hidden = true;
-        wo.screenshot = dir / "shot.png";
-        wo.fixedStep = true;
-        WindowSession session(app, wo);
-        ASSERT_TRUE(session.ok());
-        AutopilotOptions o;
-        o.maxSeconds = 24;  // the intro, the flight, and the first shots in area 1
-        LevelReport r;
-        {
-            Autopilot pilot([&session] { return session.frame(); }, o);
-            r = pilot.play(1);
-        }
-        EXPECT_EQ(session.finish(), 0);
-        EXPECT_EQ(r.outcome, "timeout") << r.toJson().dump();
-        EXPECT_GE(r.kills, 1) << r.toJson().dump();
-        EXPECT_GT(session.frames(), 0);
-        EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+        Autopilot pilot([&session] { return session.frame(); }, o);
+        r = pilot.play(1);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    EXPECT_EQ(session.finish(), 0);
+    EXPECT_EQ(r.outcome, "timeout") << r.toJson().dump();
+    EXPECT_GE(r.kills, 1) << r.toJson().dump();
+    EXPECT_GT(session.frames(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
     Log::setStderrLevel(LogLevel::Info);
 }
 

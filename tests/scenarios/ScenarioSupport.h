@@ -5,43 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 
-#include "app/Driver.h"
 #include "platform/core/Core.h"
+#include "support/AppFixture.h"
 
 namespace vt::test {
 
-class Scenario : public ::testing::Test {
+class Scenario : public AppFixture {
 protected:
-    Scenario() {
-        Log::setStderrLevel(LogLevel::Error);
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("vantorra-scenario-" + std::to_string(rd()) + std::to_string(rd()));
-        AppOptions o;
-        o.dataDir = dir_;
-        o.seed = 2024;
-        app_ = std::make_unique<GameApp>(o);
-        EXPECT_TRUE(app_->openFirstScene());
-        driver_ = std::make_unique<Driver>(*app_);
-        logStart_ = Log::lastSeq();
-    }
-    ~Scenario() override {
-        driver_.reset();
-        app_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        Log::setStderrLevel(LogLevel::Info);
-    }
-
-    nlohmann::json ask(const nlohmann::json& request) { return driver_->handle(request); }
-    nlohmann::json ok(const nlohmann::json& request) {
-        nlohmann::json answer = ask(request);
-        EXPECT_EQ(answer.value("ok", false), true) << request.dump() << " -> " << answer.dump();
-        return answer;
+    Scenario() : AppFixture({.seed = 2024}) {
+        EXPECT_TRUE(app().openFirstScene());
+        logStart_ = Log::lastSeq();  // what the first scene logs as it opens does not count
     }
 
     // Plays level n as the level selection page would start it.
@@ -68,20 +43,6 @@ protected:
     int prefInt(const std::string& key) {
         return ok({{"cmd", "prefs.get"}, {"key", key}, {"type", "int"}})["value"].get<int>();
     }
-    int logCount(const std::string& needle) const {
-        int n = 0;
-        for (const auto& line : Log::since(logStart_))
-            if (line.text.find(needle) != std::string::npos) ++n;
-        return n;
-    }
-
-    GameApp& app() { return *app_; }
-
-private:
-    std::filesystem::path dir_;
-    std::unique_ptr<GameApp> app_;
-    std::unique_ptr<Driver> driver_;
-    uint64_t logStart_ = 0;
 };
 
 }  // namespace vt::test

@@ -9,22 +9,9 @@ namespace {
 
 // An engine over a small scene set: "Loading", "Menu", "Level3" and a
 // "Broken" scene that does not build.
-class LoadingTest : public ::testing::Test {
+class LoadingTest : public EngineFixture {
 protected:
-    LoadingTest() {
-        Log::setStderrLevel(LogLevel::Error);
-        Prefs::use(nullptr);
-        EngineOptions o;
-        o.seed = 5;
-        o.assetsDir = std::string(VANTORRA_TEST_DATA) + "/scenes_loading";
-        engine_ = std::make_unique<Engine>(o);
-        logStart_ = Log::lastSeq();
-    }
-    ~LoadingTest() override {
-        engine_.reset();
-        Assets::setDir(VANTORRA_ASSETS_DIR);  // the engine leaves its folder chosen for the whole process
-        Log::setStderrLevel(LogLevel::Info);
-    }
+    LoadingTest() : EngineFixture({.assetsDir = testData("scenes_loading"), .seed = 5}) {}
 
     // Enters the loading scene and runs until another scene is active (at
     // most `limit` frames); returns that scene.
@@ -40,9 +27,6 @@ protected:
             if (line.level == LogLevel::Error && line.text.find(needle) != std::string::npos) ++n;
         return n;
     }
-
-    std::unique_ptr<Engine> engine_;
-    uint64_t logStart_ = 0;
 };
 
 TEST_F(LoadingTest, TheHandOffSceneOpensAfterATenthOfASecond) {

@@ -19,28 +19,12 @@ namespace {
 
 // An engine over three empty scenes, "TutorialHelp1", "TutorialHelp2" and
 // "Level1", so the probe can be put in each; the level is built in code.
-class AimProbeTest : public ::testing::Test {
+class AimProbeTest : public EngineFixture {
 protected:
-    AimProbeTest() : shippedAssets_(Assets::dir()) {
-        Log::setStderrLevel(LogLevel::Error);
-        Prefs::use(nullptr);
-        EngineOptions o;
-        o.seed = 77;
-        o.assetsDir = std::string(VANTORRA_TEST_DATA) + "/scenes_tutorial";
-        engine_ = std::make_unique<Engine>(o);
-        logStart_ = Log::lastSeq();
-    }
-    ~AimProbeTest() override {
-        engine_.reset();
-        Assets::setDir(shippedAssets_);  // the engine leaves its folder chosen for the whole process
-        Log::setStderrLevel(LogLevel::Info);
-    }
+    AimProbeTest() : EngineFixture({.assetsDir = testData("scenes_tutorial"), .seed = 77}) {}
 
-    GameObject& make(const std::string& name, GameObject* parent = nullptr) {
-        return engine_->createObject(name, parent ? &parent->transform() : nullptr);
-    }
-    void frames(int n) { engine_->runFrames(n); }
-    int logCount(const std::string& line) const {
+    // Log lines since the test began that are exactly `line`.
+    int exactLogCount(const std::string& line) const {
         int n = 0;
         for (const auto& l : Log::since(logStart_)) n += l.text == line ? 1 : 0;
         return n;
@@ -120,9 +104,6 @@ protected:
     bool shootLit() const { return hud_->shootButton->enabled(); }
     bool zoomLit() const { return hud_->zoomBtn->enabled(); }
 
-    const std::filesystem::path shippedAssets_;
-    std::unique_ptr<Engine> engine_;
-    uint64_t logStart_ = 0;
     BulletPointRayCast* probe_ = nullptr;
     GameObject* probeObject_ = nullptr;
     RotationController* aiming_ = nullptr;
@@ -170,16 +151,16 @@ TEST_F(AimProbeTest, TutorialTwoOffersTheZoomOnEnemiesThenTheShootButtonWhileZoo
     aimAtSoldier();
     EXPECT_TRUE(zoomLit());
     EXPECT_TRUE(zoomHelp_->activeSelf());
-    EXPECT_EQ(logCount("now true"), 1);
+    EXPECT_EQ(exactLogCount("now true"), 1);
     EXPECT_FALSE(shootLit()) << "not zoomed yet: the shoot button stays off";
 
     aimAtWall();
     EXPECT_FALSE(zoomLit());
     EXPECT_FALSE(zoomHelp_->activeSelf());
-    EXPECT_EQ(logCount("now false"), 1);
+    EXPECT_EQ(exactLogCount("now false"), 1);
 
     aimAtSky();
-    EXPECT_EQ(logCount("now true") + logCount("now false"), 2) << "nothing hit: nothing changes";
+    EXPECT_EQ(exactLogCount("now true") + exactLogCount("now false"), 2) << "nothing hit: nothing changes";
 
     aimAtSoldier();
     zoom_->zooming = true;
@@ -195,10 +176,10 @@ TEST_F(AimProbeTest, TutorialTwoOffersTheZoomOnEnemiesThenTheShootButtonWhileZoo
     aimAtWall();
     EXPECT_TRUE(shootLit()) << "after the first zoomed shot the buttons keep their state";
     zoom_->zooming = false;
-    const int logged = logCount("now true") + logCount("now false");
+    const int logged = exactLogCount("now true") + exactLogCount("now false");
     aimAtWall();
     EXPECT_TRUE(zoomLit());
-    EXPECT_EQ(logCount("now true") + logCount("now false"), logged);
+    EXPECT_EQ(exactLogCount("now true") + exactLogCount("now false"), logged);
 }
 
 TEST_F(AimProbeTest, OutsideTheTutorialsTheAimChangesNoButton) {

@@ -119,24 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Guns, EquipTest, ::testing::Values(0, 2, 4, 6, 8),
 
 // An engine over empty "TutorialHelp1", "TutorialHelp2" and "Level1" scenes;
 // the weapon set, level controller, HUD buttons and aim probe are built in code.
-class TutorialWeaponsTest : public ::testing::Test {
+class TutorialWeaponsTest : public EngineFixture {
 protected:
-    TutorialWeaponsTest() {
-        Log::setStderrLevel(LogLevel::Error);
-        Prefs::use(nullptr);
-        EngineOptions o;
-        o.seed = 3;
-        o.assetsDir = std::string(VANTORRA_TEST_DATA) + "/scenes_tutorial";
-        engine_ = std::make_unique<Engine>(o);
-    }
-    ~TutorialWeaponsTest() override {
-        engine_.reset();
-        Assets::setDir(VANTORRA_ASSETS_DIR);
-        Log::setStderrLevel(LogLevel::Info);
-    }
-    GameObject& make(const std::string& name, GameObject* parent = nullptr) {
-        return engine_->createObject(name, parent ? &parent->transform() : nullptr);
-    }
+    TutorialWeaponsTest() : EngineFixture({.assetsDir = testData("scenes_tutorial"), .seed = 3}) {}
+
     void build(const std::string& scene) {
         ASSERT_TRUE(engine_->loadSceneNow(scene));
         GameObject& levelObject = make("GameManager");
@@ -166,7 +152,6 @@ protected:
         engine_->runFrames(20);
     }
 
-    std::unique_ptr<Engine> engine_;
     GameManager* level_ = nullptr;
     HUD* hud_ = nullptr;
     GameObject* shootHelp_ = nullptr;

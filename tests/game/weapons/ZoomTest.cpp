@@ -117,21 +117,9 @@ TEST_F(ZoomTest, ZoomingOutIsTheWideViewAtOnce) {
 
 // An engine over empty scenes named as the tutorials, with the HUD, the level
 // controller and the aim probe built in code.
-class TutorialZoomTest : public ::testing::Test {
+class TutorialZoomTest : public EngineFixture {
 protected:
-    TutorialZoomTest() : shippedAssets_(Assets::dir()) {
-        Log::setStderrLevel(LogLevel::Error);
-        Prefs::use(nullptr);
-        EngineOptions o;
-        o.seed = 5;
-        o.assetsDir = std::string(VANTORRA_TEST_DATA) + "/scenes_tutorial";
-        engine_ = std::make_unique<Engine>(o);
-    }
-    ~TutorialZoomTest() override {
-        engine_.reset();
-        Assets::setDir(shippedAssets_);  // the engine leaves its folder chosen for the whole process
-        Log::setStderrLevel(LogLevel::Info);
-    }
+    TutorialZoomTest() : EngineFixture({.assetsDir = testData("scenes_tutorial"), .seed = 5}) {}
 
     void build(const std::string& scene) {
         ASSERT_TRUE(engine_->loadSceneNow(scene));
@@ -156,8 +144,6 @@ protected:
         engine_->runFrames(1);
     }
 
-    std::unique_ptr<Engine> engine_;
-    std::string shippedAssets_;
     HUD* hud_ = nullptr;
     GameManager* level_ = nullptr;
     GameObject* zoomHelp_ = nullptr;

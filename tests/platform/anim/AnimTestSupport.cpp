@@ -17,20 +17,7 @@ int64_t& markBase() {
 
 void MarkProbe::Mark(std::string what) { marks().push_back(std::to_string(Time::frameCount() - markBase()) + ":" + what); }
 
-AnimTest::AnimTest() {
-    Log::setStderrLevel(LogLevel::Error);
-    EngineOptions o;
-    o.seed = 1;
-    o.assetsDir = std::string(VANTORRA_TEST_DATA) + "/anim";
-    engine_ = std::make_unique<Engine>(o);
-    logStart_ = Log::lastSeq();
-    marks().clear();
-}
-
-AnimTest::~AnimTest() {
-    engine_.reset();
-    Log::setStderrLevel(LogLevel::Info);
-}
+AnimTest::AnimTest() : EngineFixture({.assetsDir = testData("anim"), .seed = 1}) { marks().clear(); }
 
 void AnimTest::startMarks() {
     marks().clear();
@@ -48,13 +35,6 @@ Animator& AnimTest::animator(const std::string& controller) {
     Animator& a = actor().addComponent<Animator>();
     a.controller = controller;
     return a;
-}
-
-std::vector<std::string> AnimTest::logWith(const std::string& needle) const {
-    std::vector<std::string> out;
-    for (const auto& l : Log::since(logStart_))
-        if (l.text.find(needle) != std::string::npos) out.push_back(l.text);
-    return out;
 }
 
 }  // namespace vt::test

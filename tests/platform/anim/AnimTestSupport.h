@@ -1,7 +1,7 @@
 #pragma once
-// Shared pieces of the animation tests: an engine over tests/data/anim (its
-// anims/ folder holds the state machines and clips), and components that
-// record the animation events they receive.
+// Shared pieces of the animation tests: the shared engine fixture over
+// tests/data/anim (its anims/ folder holds the state machines and clips), and
+// components that record the animation events they receive.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "platform/anim/Anim.h"
 #include "platform/core/Core.h"
+#include "support/EngineFixture.h"
 
 namespace vt::test {
 
@@ -40,22 +41,16 @@ public:
     static void reflect(Reflector<PingProbe>& r) { r.op("Ping", &PingProbe::Ping); }
 };
 
-class AnimTest : public ::testing::Test {
+class AnimTest : public EngineFixture {
 protected:
     AnimTest();
-    ~AnimTest() override;
 
-    void frames(int n) { engine_->runFrames(n); }
     // Starts counting event frames: the next frame is frame 1.
     void startMarks();
     // "Actor" with a child "Body", a MarkProbe and, if given, an Animator.
     GameObject& actor(const std::string& name = "Actor");
     Animator& animator(const std::string& controller);
     AnimationSystem& system() { return Engine::current().system<AnimationSystem>(); }
-    std::vector<std::string> logWith(const std::string& needle) const;
-
-    std::unique_ptr<Engine> engine_;
-    uint64_t logStart_ = 0;
 };
 
 }  // namespace vt::test

@@ -187,7 +187,7 @@ TEST_F(SceneClips, ASceneNamesItsClipsAndPlaysThoseThatPlayOnAwake) {
 TEST_F(SceneClips, AnUnknownClipNameFailsTheLoadNamingIt) {
     EXPECT_FALSE(engine_->loadSceneNow("BadClip"));
     bool named = false;
-    for (const auto& l : Log::since(logMark_))
+    for (const auto& l : Log::since(logStart_))
         named |= l.level == LogLevel::Error && l.text.find("no_such_clip") != std::string::npos &&
                  l.text.find("BadClip") != std::string::npos && l.text.find("'clip'") != std::string::npos;
     EXPECT_TRUE(named);

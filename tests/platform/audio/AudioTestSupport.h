@@ -1,6 +1,6 @@
 #pragma once
-// A fresh headless engine per audio test over the audio test scenes, short
-// clips with exact lengths, and readers for the recorded audio events.
+// The shared engine fixture over the audio test scenes, short clips with
+// exact lengths, and readers for the recorded audio events.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
+#include "support/EngineFixture.h"
 
 namespace vt::test {
 
@@ -19,23 +20,10 @@ inline AudioClipRef clipOf(double seconds, const std::string& name = "test_tone"
     return AudioClipRef::make(name, kRate, std::vector<float>(static_cast<size_t>(seconds * kRate + 0.5), 0.25f));
 }
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public EngineFixture {
 protected:
-    AudioTest() {
-        Log::setStderrLevel(LogLevel::Error);
-        EngineOptions o;
-        o.seed = 5;
-        o.assetsDir = std::string(VANTORRA_TEST_DATA) + "/audio";
-        engine_ = std::make_unique<Engine>(o);
-        eventMark_ = EventLog::lastSeq();
-        logMark_ = Log::lastSeq();
-    }
-    ~AudioTest() override {
-        engine_.reset();
-        Log::setStderrLevel(LogLevel::Info);
-    }
+    AudioTest() : EngineFixture({.assetsDir = testData("audio"), .seed = 5}) {}
 
-    void frames(int n) { engine_->runFrames(n); }
     AudioSource& source(const std::string& name, const AudioClipRef& clip) {
         AudioSource& s = engine_->createObject(name).addComponent<AudioSource>();
         s.clip = clip;
@@ -44,18 +32,15 @@ protected:
     // Audio events of `kind` recorded since the test began (or since `mark`).
     std::vector<Event> events(const std::string& kind, uint64_t mark = 0) const {
         std::vector<Event> out;
-        for (const Event& e : EventLog::since(mark ? mark : eventMark_))
+        for (const Event& e : EventLog::since(mark ? mark : eventStart_))
             if (e.kind == kind) out.push_back(e);
         return out;
     }
     int warningsWith(const std::string& needle) const {
         int n = 0;
-        for (const auto& l : Log::since(logMark_)) n += l.level == LogLevel::Warn && l.text.find(needle) != std::string::npos;
+        for (const auto& l : Log::since(logStart_)) n += l.level == LogLevel::Warn && l.text.find(needle) != std::string::npos;
         return n;
     }
-
-    std::unique_ptr<Engine> engine_;
-    uint64_t eventMark_ = 0, logMark_ = 0;
 };
 
 }  // namespace vt::test

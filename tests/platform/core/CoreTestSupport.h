@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the engine-core tests: a fresh engine per test over the
+// Shared pieces of the engine-core tests: the shared engine fixture over the
 // test data folder, and a trace that components write their hooks into.
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Core.h"
+#include "support/EngineFixture.h"
 
 namespace vt::test {
 
@@ -43,27 +44,10 @@ inline std::vector<std::string> logLinesWith(const std::string& needle, uint64_t
     return out;
 }
 
-class EngineTest : public ::testing::Test {
+// The shared engine fixture over the test data folder, with the trace cleared.
+class EngineTest : public EngineFixture {
 protected:
-    EngineTest() {
-        trace().clear();
-        Log::setStderrLevel(LogLevel::Error);
-        EngineOptions o;
-        o.seed = 1234;
-        o.assetsDir = VANTORRA_TEST_DATA;
-        engine_ = std::make_unique<Engine>(o);
-        logStart_ = Log::lastSeq();
-    }
-    ~EngineTest() override {
-        engine_.reset();
-        Log::setStderrLevel(LogLevel::Info);
-    }
-    Engine& engine() { return *engine_; }
-    void frames(int n) { engine_->runFrames(n); }
-    std::vector<std::string> logWith(const std::string& needle) const { return logLinesWith(needle, logStart_); }
-
-    std::unique_ptr<Engine> engine_;
-    uint64_t logStart_ = 0;
+    EngineTest() : EngineFixture({.assetsDir = testData()}) { trace().clear(); }
 };
 
 }  // namespace vt::test

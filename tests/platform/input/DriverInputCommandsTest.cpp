@@ -1,49 +1,21 @@
 // The driver's "touch" and "key" commands, through vt::Driver on the game's
 // first scene.
 
-#include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "InputTestSupport.h"
-#include "app/Driver.h"
+#include "support/AppFixture.h"
 
 namespace vt::test {
 namespace {
 
 using nlohmann::json;
 
-class DriverInput : public ::testing::Test {
+class DriverInput : public AppFixture {
 protected:
-    DriverInput() {
-        Log::setStderrLevel(LogLevel::Error);
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("vantorra-input-" + std::to_string(rd()) + std::to_string(rd()));
-        AppOptions o;
-        o.dataDir = dir_;
-        o.seed = 3;
-        app_ = std::make_unique<GameApp>(o);
-        EXPECT_TRUE(app_->openFirstScene());
-        driver_ = std::make_unique<Driver>(*app_);
-    }
-    ~DriverInput() override {
-        driver_.reset();
-        app_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        Log::setStderrLevel(LogLevel::Info);
-    }
-    json ok(const json& request) {
-        const json answer = driver_->handle(request);
-        EXPECT_EQ(answer.value("ok", false), true) << request.dump() << " -> " << answer.dump();
-        return answer;
-    }
+    DriverInput() : AppFixture({.seed = 3}) { EXPECT_TRUE(app().openFirstScene()); }
     void frames(int n) { ok({{"cmd", "frames"}, {"n", n}}); }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<GameApp> app_;
-    std::unique_ptr<Driver> driver_;
 };
 
 TEST_F(DriverInput, TouchesShowAtTheNextFrameWithTheirPhases) {
@@ -103,7 +75,7 @@ TEST_F(DriverInput, MalformedRequestsAreRefusedWithAReason) {
         {{{"cmd", "key"}, {"key", "back"}, {"down", 1}}, "down"},
     };
     for (const Case& c : cases) {
-        const json answer = driver_->handle(c.request);
+        const json answer = ask(c.request);
         EXPECT_EQ(answer["ok"], false) << c.request.dump();
         EXPECT_NE(answer.value("error", std::string()).find(c.mentions), std::string::npos)
             << c.request.dump() << " -> " << answer.dump();

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh headless engine per input test, and readable names for phases.
+// The shared engine fixture for the input tests, and readable names for phases.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "support/EngineFixture.h"
 
 namespace vt {
 inline std::ostream& operator<<(std::ostream& out, TouchPhase p) {
@@ -18,22 +19,9 @@ inline std::ostream& operator<<(std::ostream& out, TouchPhase p) {
 
 namespace vt::test {
 
-class InputTest : public ::testing::Test {
+class InputTest : public EngineFixture {
 protected:
-    InputTest() {
-        Log::setStderrLevel(LogLevel::Error);
-        EngineOptions o;
-        o.seed = 7;
-        o.assetsDir = VANTORRA_TEST_DATA;
-        engine_ = std::make_unique<Engine>(o);
-    }
-    ~InputTest() override {
-        engine_.reset();
-        Log::setStderrLevel(LogLevel::Info);
-    }
-    void frame() { engine_->runFrame(); }
-
-    std::unique_ptr<Engine> engine_;
+    InputTest() : EngineFixture({.assetsDir = testData(), .seed = 7}) {}
 };
 
 // This frame's touch of `finger`, or null.

@@ -177,18 +177,17 @@ TEST(InputWithoutEngine, ReadsShowNothingAndInjectionIsRefused) {
 
 TEST(InputAcrossEngines, ANewEngineStartsWithNothingPressedOrPending) {
     Log::setStderrLevel(LogLevel::Error);
-    EngineOptions options;
-    options.assetsDir = VANTORRA_TEST_DATA;
+    const EngineSetup setup{.assetsDir = testData()};
     {
-        Engine first(options);
+        const auto first = makeEngine(setup);
         Input::injectKey("space", true);
         Input::injectTouch(0, P::Began, {5, 5});
-        first.runFrame();
+        first->runFrame();
         ASSERT_TRUE(Input::getKey("space"));
         Input::injectTouch(1, P::Began, {9, 9});  // still pending when the engine goes
     }
-    Engine second(options);
-    second.runFrame();
+    const auto second = makeEngine(setup);
+    second->runFrame();
     EXPECT_FALSE(Input::getKey("space"));
     EXPECT_FALSE(Input::getKeyUp("space"));
     EXPECT_EQ(Input::touchCount(), 0);

@@ -184,8 +184,7 @@ TEST_F(ContactTest, SameSceneSameOutcome) {
         return out;
     };
     const std::vector<float> first = run();
-    engine_.reset();
-    engine_ = std::make_unique<Engine>(EngineOptions{.seed = 99, .assetsDir = VANTORRA_TEST_DATA});
+    restart();
     EXPECT_EQ(run(), first);
 }
 

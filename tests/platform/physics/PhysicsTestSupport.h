@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the physics tests: a fresh engine per test, builders for
+// Shared pieces of the physics tests: the shared engine fixture, builders for
 // objects with colliders, and a component that writes down every contact
 // callback it hears.
 
@@ -18,6 +18,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/EngineFixture.h"
 
 namespace vt::test {
 
@@ -43,22 +44,9 @@ public:
     void onCollisionExit(Collision& c) override { events.push_back("left:" + c.gameObject->name); }
 };
 
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineFixture {
 protected:
-    PhysicsTest() {
-        Log::setStderrLevel(LogLevel::Error);
-        EngineOptions o;
-        o.seed = 99;
-        o.assetsDir = VANTORRA_TEST_DATA;
-        engine_ = std::make_unique<Engine>(o);
-    }
-    ~PhysicsTest() override {
-        engine_.reset();
-        Log::setStderrLevel(LogLevel::Info);
-    }
-
-    Engine& engine() { return *engine_; }
-    void frames(int n) { engine_->runFrames(n); }
+    PhysicsTest() : EngineFixture({.assetsDir = testData(), .seed = 99}) {}
 
     GameObject& object(const std::string& name, Vector3 position, int layer = 0) {
         GameObject& g = engine_->createObject(name);
@@ -83,8 +71,6 @@ protected:
         rb.useGravity = gravity;
         return rb;
     }
-
-    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace vt::test

@@ -6,12 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
-#include <random>
 #include <string>
 
 #include "RenderTestSupport.h"
-#include "app/Driver.h"
+#include "support/AppFixture.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -40,34 +38,17 @@ std::pair<int, int> pngSize(const std::filesystem::path& file) {
     return {be32(16), be32(20)};
 }
 
-class DriverScreenshot : public ::testing::Test {
+class DriverScreenshot : public AppFixture {
 protected:
-    DriverScreenshot() {
-        Log::setStderrLevel(LogLevel::Error);
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("vt-shot-" + std::to_string(rd()) + std::to_string(rd()));
-        AppOptions o;
-        o.dataDir = dir_;
-        o.assetsDir = std::string(VANTORRA_TEST_DATA) + "/render";
-        o.width = 320;
-        o.height = 200;
-        o.seed = 11;
-        app_.emplace(o);
-        EXPECT_TRUE(app_->openFirstScene());
-        driver_.emplace(*app_);
-    }
-    ~DriverScreenshot() override {
-        driver_.reset();
-        app_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        Log::setStderrLevel(LogLevel::Info);
+    DriverScreenshot()
+        : AppFixture({.assetsDir = testData("render"), .seed = 11, .screenWidth = 320, .screenHeight = 200}) {
+        EXPECT_TRUE(app().openFirstScene());
     }
 
     // The scene has a red box straight ahead of its camera; this adds a blue
     // square in the UI's top-left corner.
     UpdateProbe& buildUi() {
-        Engine& e = app_->engine();
+        Engine& e = engine();
         GameObject& canvas = e.createObject("Canvas");
         canvas.addComponent<Canvas>().referenceResolution = {320, 200};
         GameObject& corner = e.createObject("Corner", &canvas.transform());
@@ -77,18 +58,12 @@ protected:
         corner.addComponent<Image>().color = Color(0.1f, 0.1f, 0.9f);
         return canvas.addComponent<UpdateProbe>();
     }
-
-    json ask(const json& request) { return driver_->handle(request); }
-
-    std::filesystem::path dir_;
-    std::optional<GameApp> app_;
-    std::optional<Driver> driver_;
 };
 
 TEST_F(DriverScreenshot, DrawsTheSceneAsItStandsWithoutRunningAFrame) {
     if (!Window::displayAvailable()) GTEST_SKIP() << "screenshots need a display (run under xvfb-run)";
     const UpdateProbe& probe = buildUi();
-    const std::filesystem::path file = dir_ / "shot.png";
+    const std::filesystem::path file = dataDir() / "shot.png";
 
     const json answer = ask({{"cmd", "screenshot"}, {"file", file.string()}});
     ASSERT_EQ(answer.value("ok", false), true) << answer.dump();
@@ -106,7 +81,7 @@ TEST_F(DriverScreenshot, DrawsTheSceneAsItStandsWithoutRunningAFrame) {
 
     // The session goes on as before, and later shots reuse the window.
     EXPECT_EQ(ask({{"cmd", "frames"}, {"n", 2}})["frame"], 2);
-    EXPECT_EQ(ask({{"cmd", "screenshot"}, {"file", (dir_ / "again.png").string()}}).value("ok", false), true);
+    EXPECT_EQ(ask({{"cmd", "screenshot"}, {"file", (dataDir() / "again.png").string()}}).value("ok", false), true);
     EXPECT_EQ(Time::frameCount(), 2);
 }
 
@@ -156,7 +131,7 @@ private:
 
 TEST_F(DriverScreenshot, WithoutADisplaySaysHowToGetOne) {
     const NoDisplay none;
-    const std::filesystem::path file = dir_ / "shot.png";
+    const std::filesystem::path file = dataDir() / "shot.png";
     const json answer = ask({{"cmd", "screenshot"}, {"file", file.string()}});
     EXPECT_EQ(answer.value("ok", true), false);
     EXPECT_NE(answer.value("error", "").find("no display for an offscreen renderer: run under xvfb-run"), std::string::npos)

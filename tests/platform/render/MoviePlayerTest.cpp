@@ -41,8 +41,7 @@ TEST_F(Movie, StopsEarlyAndIsForgottenByTheNextEngine) {
     MoviePlayer::stop();
     EXPECT_FALSE(MoviePlayer::isPlaying());
     MoviePlayer::play("Intro", 100);
-    engine_.reset();
-    engine_ = std::make_unique<Engine>(EngineOptions{});
+    restart();
     EXPECT_FALSE(MoviePlayer::isPlaying());
 }
 

@@ -195,11 +195,7 @@ TEST_F(Particles, RunsRepeatWithTheSameSeed) {
         return xs;
     };
     const std::vector<float> first = run();
-    engine_.reset();
-    EngineOptions o;
-    o.seed = 99;
-    o.assetsDir = VANTORRA_TEST_DATA;
-    engine_ = std::make_unique<Engine>(o);
+    restart();
     EXPECT_EQ(run(), first);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the renderer tests: a fresh engine per test (headless
+// Shared pieces of the renderer tests: the shared engine fixture (headless
 // stepping, a small screen), and for window tests a hidden window, skipped
 // with a message when there is no display.
 
@@ -12,25 +12,14 @@
 #include "platform/core/Core.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "support/EngineFixture.h"
 
 namespace vt::test {
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public EngineFixture {
 protected:
-    explicit RenderTest(int width = 320, int height = 200) {
-        Log::setStderrLevel(LogLevel::Error);
-        EngineOptions o;
-        o.seed = 99;
-        o.assetsDir = VANTORRA_TEST_DATA;
-        o.screenWidth = width;
-        o.screenHeight = height;
-        engine_ = std::make_unique<Engine>(o);
-    }
-    ~RenderTest() override {
-        engine_.reset();
-        Log::setStderrLevel(LogLevel::Info);
-    }
-    Engine& engine() { return *engine_; }
+    explicit RenderTest(int width = 320, int height = 200)
+        : EngineFixture({.assetsDir = testData(), .seed = 99, .screenWidth = width, .screenHeight = height}) {}
 
     GameObject& camera(Vector3 position, Vector3 euler = {}, float fov = 60.f) {
         GameObject& g = engine_->createObject("Camera");
@@ -50,8 +39,6 @@ protected:
         r.setColor(color);
         return r;
     }
-
-    std::unique_ptr<Engine> engine_;
 };
 
 // With a hidden window on the test's engine.

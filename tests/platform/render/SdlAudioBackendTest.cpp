@@ -15,6 +15,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/render/SdlAudioBackend.h"
+#include "support/EngineFixture.h"
 
 namespace vt::test {
 namespace {
@@ -41,22 +42,19 @@ struct Stereo {
     float left = 0, right = 0;
 };
 
-class SdlAudio : public ::testing::Test {
+// The dummy driver, chosen before the engine starts and kept until it has gone.
+struct DummyAudioDriver {
+    AudioDriverEnv env_{"dummy"};
+};
+
+class SdlAudio : protected DummyAudioDriver, public EngineFixture {
 protected:
-    SdlAudio() {
-        Log::setStderrLevel(LogLevel::Error);
-        EngineOptions o;
-        o.seed = 3;
-        engine_.emplace(o);
+    SdlAudio() : EngineFixture({.seed = 3}) {
         SdlAudioOptions a;
         a.start = false;
         backend_.emplace(a);
     }
-    ~SdlAudio() override {
-        backend_.reset();
-        engine_.reset();
-        Log::setStderrLevel(LogLevel::Info);
-    }
+    ~SdlAudio() override { backend_.reset(); }  // before the engine
 
     SdlAudioBackend& backend() { return *backend_; }
     int rate() { return backend_->sampleRate(); }
@@ -91,8 +89,6 @@ protected:
         return n;
     }
 
-    AudioDriverEnv env_{"dummy"};
-    std::optional<Engine> engine_;
     std::optional<SdlAudioBackend> backend_;
     VoiceId nextVoice_ = 1;
 };

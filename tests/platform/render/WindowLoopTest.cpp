@@ -9,12 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <random>
 
-#include "app/GameApp.h"
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
 #include "platform/render/Window.h"
+#include "support/AppFixture.h"
 
 namespace vt::test {
 namespace {
@@ -36,28 +35,12 @@ private:
     }
 };
 
-class Loop : public ::testing::Test {
+class Loop : public AppFixture {
 protected:
-    Loop() {
-        Log::setStderrLevel(LogLevel::Error);
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("vt-loop-" + std::to_string(rd()));
-        AppOptions o;
-        o.headless = false;
-        o.dataDir = dir_;
-        o.assetsDir = VANTORRA_TEST_DATA;
-        o.width = 320;
-        o.height = 200;
-        o.seed = 5;
-        app_.emplace(o);
+    Loop()
+        : AppFixture({.assetsDir = testData(), .seed = 5, .screenWidth = 320, .screenHeight = 200, .headless = false}) {
         LoopProbe::quitAt = LoopProbe::closeAt = -1;
-        app_->engine().createObject("Probe").addComponent<LoopProbe>();
-    }
-    ~Loop() override {
-        app_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        Log::setStderrLevel(LogLevel::Info);
+        engine().createObject("Probe").addComponent<LoopProbe>();
     }
     void SetUp() override {
         std::string why;
@@ -69,15 +52,12 @@ protected:
         o.frames = frames;
         return o;
     }
-
-    std::filesystem::path dir_;
-    std::optional<GameApp> app_;
 };
 
 TEST_F(Loop, RunsToItsBoundAndWritesTheScreenshot) {
     WindowRunOptions o = hidden(3);
-    o.screenshot = dir_ / "end.png";
-    EXPECT_EQ(runWindowed(*app_, o), 0);
+    o.screenshot = dataDir() / "end.png";
+    EXPECT_EQ(runWindowed(app(), o), 0);
     EXPECT_EQ(Time::frameCount(), 3);
     EXPECT_GT(Time::unscaledTime(), 0.f) << "frames get the measured time";
     EXPECT_GT(std::filesystem::file_size(o.screenshot), 100u);
@@ -85,13 +65,13 @@ TEST_F(Loop, RunsToItsBoundAndWritesTheScreenshot) {
 
 TEST_F(Loop, StopsWhenTheGameQuits) {
     LoopProbe::quitAt = 4;
-    EXPECT_EQ(runWindowed(*app_, hidden(1000)), 0);
+    EXPECT_EQ(runWindowed(app(), hidden(1000)), 0);
     EXPECT_EQ(Time::frameCount(), 4);
 }
 
 TEST_F(Loop, StopsWhenTheWindowCloses) {
     LoopProbe::closeAt = 2;  // seen by the event pump before the next frame
-    EXPECT_EQ(runWindowed(*app_, hidden(1000)), 0);
+    EXPECT_EQ(runWindowed(app(), hidden(1000)), 0);
     EXPECT_EQ(Time::frameCount(), 2);
 }
 
@@ -103,8 +83,8 @@ TEST_F(Loop, WithoutADisplayItFailsCleanly) {
     const std::string savedWayland = wayland ? wayland : "";
     unsetenv("WAYLAND_DISPLAY");
     WindowRunOptions o = hidden(3);
-    o.screenshot = dir_ / "never.png";
-    EXPECT_EQ(runWindowed(*app_, o), 1);
+    o.screenshot = dataDir() / "never.png";
+    EXPECT_EQ(runWindowed(app(), o), 1);
     EXPECT_EQ(Time::frameCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(o.screenshot));
     if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);

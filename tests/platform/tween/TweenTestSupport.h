@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the tween tests: a fresh engine per test, a behaviour
+// Shared pieces of the tween tests: the shared engine fixture, a behaviour
 // that records the operations tweens send it, and a fadeable component.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "platform/core/AlphaTarget.h"
 #include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
+#include "support/EngineFixture.h"
 
 namespace vt::test {
 
@@ -39,34 +40,13 @@ public:
     void setAlpha(float a) override { value = a; }
 };
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public EngineFixture {
 protected:
-    TweenTest() {
-        Log::setStderrLevel(LogLevel::Error);
-        EngineOptions o;
-        o.seed = 99;
-        o.assetsDir = VANTORRA_TEST_DATA;
-        engine_ = std::make_unique<Engine>(o);
-        logStart_ = Log::lastSeq();
-    }
-    ~TweenTest() override {
-        engine_.reset();
-        Log::setStderrLevel(LogLevel::Info);
-    }
+    TweenTest() : EngineFixture({.assetsDir = testData(), .seed = 99}) {}
 
-    Engine& engine() { return *engine_; }
-    void frames(int n) { engine_->runFrames(n); }
     GameObject& make(const std::string& name = "Tweened", Transform* parent = nullptr) {
         return engine_->createObject(name, parent);
     }
-    int logCount(const std::string& needle) const {
-        int n = 0;
-        for (const auto& l : Log::since(logStart_)) n += l.text.find(needle) != std::string::npos;
-        return n;
-    }
-
-    std::unique_ptr<Engine> engine_;
-    uint64_t logStart_ = 0;
 };
 
 // Approximate comparisons with a message that shows both values.

@@ -1,47 +1,28 @@
 // The driver's click command: it reaches buttons only through hit-testing.
 
-#include <filesystem>
-#include <random>
-
 #include "UiTestSupport.h"
-#include "app/Driver.h"
+#include "support/AppFixture.h"
 
 namespace vt::test {
 namespace {
 
 using nlohmann::json;
 
-class DriverClickTest : public ::testing::Test {
+class DriverClickTest : public AppFixture {
 protected:
-    DriverClickTest() {
-        Log::setStderrLevel(LogLevel::Error);
+    DriverClickTest() : AppFixture({.assetsDir = testData("ui"), .seed = 3}) {
         uiTrace().clear();
-        std::random_device rd;
-        dir_ = std::filesystem::temp_directory_path() / ("vantorra-ui-" + std::to_string(rd()) + std::to_string(rd()));
-        AppOptions o;
-        o.dataDir = dir_;
-        o.assetsDir = std::string(VANTORRA_TEST_DATA) + "/ui";
-        o.seed = 3;
-        app_ = std::make_unique<GameApp>(o);
-        driver_ = std::make_unique<Driver>(*app_);
-        GameObject& root = app_->engine().createObject("Canvas");
+        GameObject& root = engine().createObject("Canvas");
         root.addComponent<Canvas>();
         play_ = &addButton(root, "Play", {0, 0});
         options_ = &addButton(root, "Options", {0, -150});
-        GameObject& cover = app_->engine().createObject("Cover", &root.transform());
+        GameObject& cover = engine().createObject("Cover", &root.transform());
         cover.addComponent<RectTransform>().anchoredPosition = {0, -150};
         cover.addComponent<Image>();
     }
-    ~DriverClickTest() override {
-        driver_.reset();
-        app_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        Log::setStderrLevel(LogLevel::Info);
-    }
 
     Button& addButton(GameObject& root, const std::string& name, Vector2 at) {
-        GameObject& g = app_->engine().createObject(name, &root.transform());
+        GameObject& g = engine().createObject(name, &root.transform());
         g.addComponent<RectTransform>().anchoredPosition = at;
         g.addComponent<Image>();
         g.addComponent<UiProbe>();
@@ -50,11 +31,8 @@ protected:
         return b;
     }
 
-    json click(const std::string& path) { return driver_->handle({{"cmd", "click"}, {"path", path}}); }
+    json click(const std::string& path) { return ask({{"cmd", "click"}, {"path", path}}); }
 
-    std::filesystem::path dir_;
-    std::unique_ptr<GameApp> app_;
-    std::unique_ptr<Driver> driver_;
     Button* play_ = nullptr;
     Button* options_ = nullptr;
 };

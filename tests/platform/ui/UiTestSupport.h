@@ -1,7 +1,8 @@
 #pragma once
-// Shared pieces of the UI tests: an engine with a chosen screen size, quick
-// builders for canvases and elements, taps through the real input path, and
-// a probe component whose operations write into a trace.
+// Shared pieces of the UI tests: the shared engine fixture over the UI test
+// data, with a chosen screen size; quick builders for canvases and elements,
+// taps through the real input path, and a probe component whose operations
+// write into a trace.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
+#include "support/EngineFixture.h"
 
 namespace vt::test {
 
@@ -37,31 +39,19 @@ public:
     }
 };
 
-class UiTest : public ::testing::Test {
+class UiTest : public EngineFixture {
 protected:
-    UiTest() {
-        Log::setStderrLevel(LogLevel::Error);
-        uiTrace().clear();
-        restart(1280, 800);
-    }
-    ~UiTest() override {
-        engine_.reset();
-        Log::setStderrLevel(LogLevel::Info);
-    }
+    UiTest() : EngineFixture({.assetsDir = testData("ui"), .seed = 7}) { uiTrace().clear(); }
 
+    using EngineFixture::restart;
+    // A new engine with another screen size.
     void restart(int width, int height) {
-        engine_.reset();
-        EngineOptions o;
-        o.seed = 7;
-        o.assetsDir = std::string(VANTORRA_TEST_DATA) + "/ui";
-        o.screenWidth = width;
-        o.screenHeight = height;
-        engine_ = std::make_unique<Engine>(o);
-        logStart_ = Log::lastSeq();
+        EngineSetup s = setup();
+        s.screenWidth = width;
+        s.screenHeight = height;
+        EngineFixture::restart(s);
     }
 
-    Engine& engine() { return *engine_; }
-    void frames(int n) { engine_->runFrames(n); }
     UiSystem& ui() { return UiSystem::get(); }
 
     GameObject& canvas(const std::string& name = "Canvas", int sortingOrder = 0) {
@@ -105,16 +95,6 @@ protected:
         touch(finger, TouchPhase::Ended, at);
     }
     void tap(const GameObject& g) { tap(centreOf(g)); }
-
-    std::vector<std::string> logWith(const std::string& needle) const {
-        std::vector<std::string> out;
-        for (const auto& l : Log::since(logStart_))
-            if (l.text.find(needle) != std::string::npos) out.push_back(l.text);
-        return out;
-    }
-
-    std::unique_ptr<Engine> engine_;
-    uint64_t logStart_ = 0;
 };
 
 }  // namespace vt::test
