@@ -13,7 +13,7 @@ std::string describeTarget(const UiAction& a, const GameObject& self) {
 void callOn(Component& c, const std::string& operation, const nlohmann::json& args, const GameObject& self,
             std::string_view what) {
     try {
-        c.call(operation, args);
+        callOperation(c, operation, args);
     } catch (const std::exception& e) {
         Log::error("{} of '{}': {}.{} on '{}' failed: {}", what, self.path(), c.typeName(), operation,
                    c.gameObject().path(), e.what());
