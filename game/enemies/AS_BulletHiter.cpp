@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioSource.h"
 
 namespace vt {

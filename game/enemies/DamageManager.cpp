@@ -4,6 +4,7 @@
 
 #include "game/enemies/HitReaction.h"
 #include "game/enemies/TargetSupport.h"
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/ui/GuiTexture.h"
 
 namespace vt {

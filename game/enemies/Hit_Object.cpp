@@ -1,6 +1,7 @@
 #include "game/enemies/Hit_Object.h"
 
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace vt {

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/GuiTexture.h"
 

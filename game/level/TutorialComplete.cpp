@@ -3,6 +3,7 @@
 #include "game/level/BgFade.h"
 #include "game/progress/PrefKeys.h"
 #include "game/shell/Loading.h"
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"

@@ -1,6 +1,7 @@
 #include "game/weapons/InputControllerMobile.h"
 
 #include "game/weapons/RotationController.h"
+#include "game/weapons/TouchScreenValCodec.h"
 
 namespace vt {
 

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Registry.h"
 
 namespace vt {
 
@@ -9,5 +10,7 @@ VT_REGISTER_COMPONENT(AudioListener);
 void AudioListener::onEnable() { AudioSystem::get().addListener(*this); }
 
 void AudioListener::onDisable() { AudioSystem::get().removeListener(*this); }
+
+void AudioListener::reflect(Reflector<AudioListener>&) {}
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 
 namespace vt {
@@ -13,6 +14,12 @@ Light* Light::main() {
     for (Light* l : findObjectsOfType<Light>())
         if (l->isActiveAndEnabled()) return l;
     return nullptr;
+}
+
+void Light::reflect(Reflector<Light>& r) {
+    r.field("color", &Light::color);
+    r.field("intensity", &Light::intensity);
+    r.field("shadows", &Light::shadows);
 }
 
 }  // namespace vt

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/render/MaterialCodec.h"
+
 namespace vt {
 
 nlohmann::json FieldCodec<Material>::toJson(const Material& m) {

@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MaterialCodec.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 
