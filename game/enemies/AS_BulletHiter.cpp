@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -1,7 +1,9 @@
 #include "game/enemies/Enemy.h"
 
+#include "game/enemies/RiflemanReflect.h"
 #include "game/enemies/SoldierSupport.h"
 #include "game/level/GameManager.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -4,6 +4,7 @@
 #include "game/level/HUD.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
 
 namespace vt::vehicles {
 

@@ -1,5 +1,6 @@
 #include "game/enemies/Hit_Board.h"
 
+#include "platform/core/Core.h"
 #include "platform/render/MaterialCodec.h"
 #include "platform/render/MeshRenderer.h"
 

@@ -51,6 +51,8 @@ void Hit_Tank::AssignHealthBarValue() {
     healthBarDecreaseValue = healthBar->pixelInset.width / healthBarDecreaseValueWidth;
 }
 
+GameObject& Hit_Tank::tank() const { return RootObject ? *RootObject : gameObject(); }
+
 EnemyTank* Hit_Tank::behaviour() const { return targets::onSelfOrParents<EnemyTank>(tank()); }
 
 void Hit_Tank::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {

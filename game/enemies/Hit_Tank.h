@@ -37,7 +37,7 @@ public:
 private:
     void start() override;
     void takeDamage(int health, float bar);
-    GameObject& tank() const { return RootObject ? *RootObject : gameObject(); }
+    GameObject& tank() const;
     EnemyTank* behaviour() const;
 };
 

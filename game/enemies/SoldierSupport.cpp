@@ -7,6 +7,7 @@
 #include "game/progress/PrefKeys.h"
 #include "platform/anim/Anim.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
 #include "platform/physics/CapsuleCollider.h"
 
 namespace vt::soldiers {

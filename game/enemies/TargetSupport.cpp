@@ -2,6 +2,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/weapons/CurrentGunHandling.h"
+#include "platform/core/Core.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/GuiTexture.h"
 

@@ -3,7 +3,7 @@
 // shakeDuration runs down. Callers set shakeDuration and shakeAmount (and
 // sometimes decreaseFactor) directly; a new request overwrites the old one.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -14,6 +14,7 @@
 #include "game/weapons/CurrentGunHandling.h"
 #include "game/weapons/RotationController.h"
 #include "platform/anim/Anim.h"
+#include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
 #include "promo/AdManager.h"

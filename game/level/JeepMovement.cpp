@@ -1,5 +1,7 @@
 #include "game/level/JeepMovement.h"
 
+#include "platform/core/Core.h"
+
 namespace vt {
 
 VT_REGISTER_COMPONENT(JeepMovement);
@@ -7,6 +9,11 @@ VT_REGISTER_COMPONENT(JeepMovement);
 void JeepMovement::update() {
     if (!target) return;
     transform().setPosition(Vector3::moveTowards(transform().position(), target->position(), speed * Time::deltaTime()));
+}
+
+void JeepMovement::reflect(Reflector<JeepMovement>& r) {
+    r.field("target", &JeepMovement::target);
+    r.field("speed", &JeepMovement::speed);
 }
 
 }  // namespace vt

@@ -3,6 +3,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
 #include "game/shell/Loading.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -1,6 +1,7 @@
 #include "game/level/PlayerAnimationEvents.h"
 
 #include "game/level/GameManager.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 
@@ -8,6 +9,10 @@ VT_REGISTER_COMPONENT(PlayerAnimationEvents);
 
 void PlayerAnimationEvents::CallVictoryAnimation() {
     if (GameManager::_instance) GameManager::_instance->CallVictoryAnimation();
+}
+
+void PlayerAnimationEvents::reflect(Reflector<PlayerAnimationEvents>& r) {
+    r.op("CallVictoryAnimation", &PlayerAnimationEvents::CallVictoryAnimation);
 }
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include "game/shell/Loading.h"
 #include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 

@@ -1,5 +1,7 @@
 #include "game/sample/Flare.h"
 
+#include "platform/core/Core.h"
+
 namespace vt {
 
 VT_REGISTER_COMPONENT(Flare);
@@ -12,5 +14,7 @@ void Flare::start() {
 void Flare::update() { transform().translate(Vector3::up() * riseSpeed * Time::deltaTime(), Space::World); }
 
 void Flare::onDestroy() { Log::info("flare out at height {:.1f}", transform().position().y); }
+
+void Flare::reflect(Reflector<Flare>& r) { r.field("riseSpeed", &Flare::riseSpeed); }
 
 }  // namespace vt

@@ -7,7 +7,7 @@
 // `Helicopter` is the player's vehicle; its swipe aiming (RotationController)
 // may sit on any object inside it (the turret, in ours).
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

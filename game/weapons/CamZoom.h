@@ -5,7 +5,7 @@
 // back to the one the camera started with. ZoomOut is the level end's wide
 // view.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

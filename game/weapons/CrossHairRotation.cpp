@@ -1,5 +1,7 @@
 #include "game/weapons/CrossHairRotation.h"
 
+#include "platform/core/Core.h"
+
 namespace vt {
 
 VT_REGISTER_COMPONENT(CrossHairRotation);
@@ -8,5 +10,7 @@ void CrossHairRotation::update() {
     const Vector3 e = transform().eulerAngles();
     transform().setEulerAngles({e.x, e.y, 0});
 }
+
+void CrossHairRotation::reflect(Reflector<CrossHairRotation>&) {}
 
 }  // namespace vt

@@ -14,6 +14,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClipCodec.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Core.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Ui.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/weapons/RotationController.h"
 #include "game/weapons/TouchScreenValCodec.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

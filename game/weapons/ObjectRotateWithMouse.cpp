@@ -1,5 +1,6 @@
 #include "game/weapons/ObjectRotateWithMouse.h"
 
+#include "platform/core/Core.h"
 #include "platform/input/Input.h"
 
 namespace vt {
@@ -9,6 +10,10 @@ VT_REGISTER_COMPONENT(ObjectRotateWithMouse);
 void ObjectRotateWithMouse::update() {
     const float step = RotationSpeed * Time::deltaTime();
     transform().rotate({Input::getAxis("Mouse X") * step, Input::getAxis("Mouse Y") * step, 0}, Space::World);
+}
+
+void ObjectRotateWithMouse::reflect(Reflector<ObjectRotateWithMouse>& r) {
+    r.field("RotationSpeed", &ObjectRotateWithMouse::RotationSpeed);
 }
 
 }  // namespace vt

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
