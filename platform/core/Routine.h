@@ -75,11 +75,12 @@ class Predicate {
 public:
     Predicate() = default;
     Predicate(std::nullptr_t) {}
-    template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Predicate> && std::is_invocable_r_v<bool, std::remove_cvref_t<F>&>)
-    Predicate(F&& f) : target_(new std::remove_cvref_t<F>(std::forward<F>(f))), ops_(&kOps<std::remove_cvref_t<F>>) {}
+    template <class F, class Fn = std::remove_cvref_t<F>>
+        requires(!std::is_same_v<Fn, Predicate> && std::is_invocable_r_v<bool, Fn&>)
+    Predicate(F&& f) : target_(new Fn(std::forward<F>(f))), ops_(&kOps<Fn>) {}
     Predicate(const Predicate& o) : target_(o.ops_ ? o.ops_->clone(o.target_) : nullptr), ops_(o.ops_) {}
-    Predicate(Predicate&& o) noexcept : target_(std::exchange(o.target_, nullptr)), ops_(std::exchange(o.ops_, nullptr)) {}
+    Predicate(Predicate&& o) noexcept
+        : target_(std::exchange(o.target_, nullptr)), ops_(std::exchange(o.ops_, nullptr)) {}
     Predicate& operator=(Predicate o) noexcept {
         std::swap(target_, o.target_);
         std::swap(ops_, o.ops_);
