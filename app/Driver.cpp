@@ -206,7 +206,7 @@ json cmdCall(Driver&, const json& r) {
     const std::string op = requireKey(r, "operation").get<std::string>();
     const json args = r.value("args", json::array());
     try {
-        return {{"returned", c.call(op, args)}};
+        return {{"returned", callOperation(c, op, args)}};
     } catch (const std::invalid_argument& e) {
         throw DriverError(c.typeName() + "." + op + ": " + e.what());
     } catch (const FieldError& e) {

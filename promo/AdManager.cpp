@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "platform/core/Core.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Toast.h"
 #include "platform/services/UrlOpener.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

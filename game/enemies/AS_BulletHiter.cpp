@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Prefab.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace vt {

@@ -1,5 +1,7 @@
 #include "game/enemies/BodyRotateSegmentEnemy.h"
 
+#include "platform/core/Core.h"
+
 namespace vt {
 
 void BodyRotateSegmentEnemy::reflect(Reflector<BodyRotateSegmentEnemy>& r) {

@@ -2,7 +2,7 @@
 // BodyRotateSegmentEnemy: tilts a soldier's spine once it takes aim. Off in
 // the scene; the soldier behaviour switches it on.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

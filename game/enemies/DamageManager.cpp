@@ -4,6 +4,8 @@
 
 #include "game/enemies/HitReaction.h"
 #include "game/enemies/TargetSupport.h"
+#include "platform/audio/AudioClipCodec.h"
+#include "platform/core/Core.h"
 #include "platform/ui/GuiTexture.h"
 
 namespace vt {

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Prefab.h"
 
 namespace vt {
 

@@ -1,8 +1,10 @@
 #include "game/enemies/Enemy.h"
 
 #include "game/enemies/SceneSound.h"
+#include "game/enemies/RiflemanReflect.h"
 #include "game/enemies/SoldierSupport.h"
 #include "game/level/GameManager.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -9,7 +9,7 @@
 // kind registers its own "StartShooting" routine.
 
 #include "game/enemies/HitReaction.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -28,20 +28,8 @@ public:
 
     void HurtAndShootAgain() override;
 
-    template <class T>
-    static void reflectShared(Reflector<T>& r) {
-        r.field("Myself", &T::Myself);
-        r.field("target", &T::target);
-        r.field("speed", &T::speed);
-        r.field("distance", &T::distance);
-        r.field("isAlert", &T::isAlert);
-        r.field("isRunning", &T::isRunning);
-        r.field("isReached", &T::isReached);
-        r.field("yRot", &T::yRot);
-        r.field("yRot2", &T::yRot2);
-        r.field("shootStartTime", &T::shootStartTime);
-        r.op("HurtAndShootAgain", &T::HurtAndShootAgain);
-    }
+    // Defined in RiflemanReflect.h, for the .cpp files that reflect riflemen.
+    template <class T> static void reflectShared(Reflector<T>& r);
 
 protected:
     void start() override;

@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyHealth.h"
 
 #include "platform/core/Camera.h"
+#include "platform/core/Core.h"
 #include "platform/ui/GuiTexture.h"
 
 namespace vt {

@@ -4,7 +4,7 @@
 // ScreenWidth × ScreenHeight design screen, is scaled to the real screen;
 // then each frame the bar moves to the target's viewport point.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -1,6 +1,8 @@
 #include "game/enemies/EnemyHideShoot.h"
 
+#include "game/enemies/RiflemanReflect.h"
 #include "game/enemies/SoldierSupport.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -3,6 +3,7 @@
 #include "game/enemies/SceneSound.h"
 #include "game/enemies/SoldierSupport.h"
 #include "game/level/GameManager.h"
+#include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 
 namespace vt {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/enemies/HitReaction.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

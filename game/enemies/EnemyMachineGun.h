@@ -5,7 +5,7 @@
 // where it only opens fire when it faces its heading exactly.
 
 #include "game/enemies/HitReaction.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -2,6 +2,7 @@
 
 #include "game/enemies/SoldierSupport.h"
 #include "game/level/GameManager.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -4,7 +4,7 @@
 // turns to its firing heading and fires long bursts until it dies.
 
 #include "game/enemies/HitReaction.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyShoot.h"
 
+#include "platform/core/Core.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace vt {

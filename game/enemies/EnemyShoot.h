@@ -3,7 +3,8 @@
 // player while in range and fires visible projectiles only; the player is
 // hurt by the owner's routine, not by these.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Prefab.h"
 
 namespace vt {
 

@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyShotGun.h"
 
 #include "game/enemies/SoldierSupport.h"
+#include "platform/core/Core.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

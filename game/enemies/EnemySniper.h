@@ -4,7 +4,7 @@
 // cycle, each hurting the player by the level's per-shot value. Its
 // animation state machine follows the integer "animCount".
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

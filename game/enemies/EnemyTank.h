@@ -5,7 +5,7 @@
 // middle shell of each cycle hurts twice. Its blow-up (Hit_Tank) clears
 // isActive, stops "CheckAnimations" and switches the behaviour off.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -3,6 +3,9 @@
 #include "game/enemies/SceneSound.h"
 #include "game/level/CameraShakeNew.h"
 #include "game/level/HUD.h"
+#include "game/progress/PrefKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
 
 namespace vt::vehicles {
 

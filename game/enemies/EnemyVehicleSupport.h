@@ -2,7 +2,7 @@
 // What the enemy vehicles share: their reload times, the camera shake and
 // gunfire sound of a hit on the player, and hurting the player.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt::vehicles {
 

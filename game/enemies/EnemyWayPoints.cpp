@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyWayPoints.h"
 
+#include "platform/core/Core.h"
+
 namespace vt {
 
 void EnemyWayPoints::reflect(Reflector<EnemyWayPoints>& r) {

@@ -2,6 +2,7 @@
 
 #include "game/enemies/EnemyShoot.h"
 #include "game/enemies/EnemyVehicleSupport.h"
+#include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 
 namespace vt {

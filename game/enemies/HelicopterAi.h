@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

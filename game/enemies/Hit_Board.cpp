@@ -1,5 +1,7 @@
 #include "game/enemies/Hit_Board.h"
 
+#include "platform/core/Core.h"
+#include "platform/visual/MaterialCodec.h"
 #include "platform/visual/MeshRenderer.h"
 
 namespace vt {

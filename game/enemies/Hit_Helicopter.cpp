@@ -5,6 +5,7 @@
 #include "game/enemies/TargetSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/visual/MaterialCodec.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/GuiTexture.h"

@@ -1,6 +1,8 @@
 #include "game/enemies/Hit_Object.h"
 
+#include "platform/core/Core.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/visual/MaterialCodec.h"
 #include "platform/visual/MeshRenderer.h"
 
 namespace vt {

@@ -6,6 +6,7 @@
 #include "game/enemies/TargetSupport.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/visual/MaterialCodec.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/ui/GuiTexture.h"
 

@@ -4,6 +4,7 @@
 #include "game/enemies/EnemyTank.h"
 #include "game/enemies/TargetSupport.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/visual/MaterialCodec.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/ui/GuiTexture.h"
 

@@ -1,6 +1,7 @@
 #include "game/enemies/OnDestroyEnemy.h"
 
 #include "game/level/TrainMovement.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

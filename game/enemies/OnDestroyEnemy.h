@@ -2,7 +2,7 @@
 // OnDestroyEnemy: counts its object's removal towards the train's area
 // targets on train levels, whether or not the enemy was counted as a kill.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -3,6 +3,7 @@
 #include "game/enemies/EnemyShoot.h"
 #include "game/enemies/EnemyVehicleSupport.h"
 #include "game/level/GameManager.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -4,7 +4,7 @@
 // hurts the player by 1 once per cycle, until it is removed. It has no
 // blow-up of its own.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -5,6 +5,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
 #include "platform/anim/Anim.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 

@@ -2,6 +2,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/PlayerControls.h"
+#include "platform/core/Core.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/ui/GuiTexture.h"
 

@@ -1,5 +1,6 @@
 #include "game/level/BgFade.h"
 
+#include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
 

@@ -2,7 +2,7 @@
 // BgFade: a full-screen cover faded out when a page opens and in before the
 // next scene loads (the object named "BgFadeObj").
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

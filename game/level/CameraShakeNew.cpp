@@ -1,5 +1,7 @@
 #include "game/level/CameraShakeNew.h"
 
+#include "platform/core/Core.h"
+
 namespace vt {
 
 void CameraShakeNew::reflect(Reflector<CameraShakeNew>& r) {

@@ -3,7 +3,7 @@
 // shakeDuration runs down. Callers ask through shake() (and sometimes set
 // decreaseFactor); a new request overwrites the old one.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

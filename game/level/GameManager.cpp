@@ -12,6 +12,7 @@
 #include "game/shell/Loading.h"
 #include "game/shell/ObjectRotateTo.h"
 #include "platform/anim/Anim.h"
+#include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Ui.h"
 #include "promo/AdManager.h"

@@ -1,5 +1,6 @@
 #include "game/level/GroundCheck.h"
 
+#include "platform/core/Core.h"
 #include "platform/physics/Collision.h"
 
 namespace vt {

@@ -2,7 +2,7 @@
 // GroundCheck: a piece that rides on something until it hits the ground,
 // where it comes loose from its parent and stays where it landed.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

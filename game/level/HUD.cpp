@@ -1,6 +1,7 @@
 #include "game/level/HUD.h"
 
 #include "game/level/GameManager.h"
+#include "platform/core/Core.h"
 #include "platform/ui/Ui.h"
 
 namespace vt {

@@ -4,7 +4,7 @@
 // blood splatter and starts the defeat at zero. It also carries the buttons,
 // crosshairs and bullet counter that the weapons switch.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/level/GameManager.h"
+#include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 
 namespace vt {

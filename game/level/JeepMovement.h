@@ -1,7 +1,7 @@
 #pragma once
 // JeepMovement: drives straight at its target without turning.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -10,10 +10,7 @@ public:
     Ref<Transform> target;
     float speed = 0;
 
-    static void reflect(Reflector<JeepMovement>& r) {
-        r.field("target", &JeepMovement::target);
-        r.field("speed", &JeepMovement::speed);
-    }
+    static void reflect(Reflector<JeepMovement>& r);
 
 private:
     void update() override;

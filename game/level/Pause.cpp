@@ -4,6 +4,7 @@
 #include "game/level/HUD.h"
 #include "game/level/Visibility.h"
 #include "game/shell/Loading.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

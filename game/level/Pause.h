@@ -3,7 +3,7 @@
 // switches the swipe aiming off and hides the HUD; closing undoes all of it.
 // Its buttons also leave for the menu or restart the level.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -2,7 +2,7 @@
 // PlayerAnimationEvents: on the gunner, where the animation events of its
 // state machine land; hands the level's own ones to the level controller.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -10,9 +10,7 @@ class PlayerAnimationEvents : public Behaviour {
 public:
     void CallVictoryAnimation();
 
-    static void reflect(Reflector<PlayerAnimationEvents>& r) {
-        r.op("CallVictoryAnimation", &PlayerAnimationEvents::CallVictoryAnimation);
-    }
+    static void reflect(Reflector<PlayerAnimationEvents>& r);
 };
 
 }  // namespace vt

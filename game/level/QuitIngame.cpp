@@ -2,6 +2,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/shell/Loading.h"
+#include "platform/core/Core.h"
 #include "platform/input/Input.h"
 
 namespace vt {

@@ -3,7 +3,7 @@
 // switches the swipe aiming off while shown; the back key toggles it, and
 // its button leaves for the menu.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

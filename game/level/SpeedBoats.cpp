@@ -1,5 +1,7 @@
 #include "game/level/SpeedBoats.h"
 
+#include "platform/core/Core.h"
+
 namespace vt {
 
 void SpeedBoats::update() {
@@ -29,6 +31,15 @@ void SpeedBoats::takeNextWaypoint() {
     currentWayPoint += 1;
     if (currentWayPoint >= static_cast<int>(wayPointList.size())) currentWayPoint = 0;
     targetWayPoint = wayPointList[static_cast<size_t>(currentWayPoint)];
+}
+
+void SpeedBoats::reflect(Reflector<SpeedBoats>& r) {
+    r.field("wayPointList", &SpeedBoats::wayPointList);
+    r.field("currentWayPoint", &SpeedBoats::currentWayPoint);
+    r.field("targetWayPoint", &SpeedBoats::targetWayPoint);
+    r.field("speed", &SpeedBoats::speed);
+    r.field("rotationSpeed", &SpeedBoats::rotationSpeed);
+    r.field("targetRotation", &SpeedBoats::targetRotation);
 }
 
 }  // namespace vt

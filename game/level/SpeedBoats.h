@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -17,14 +17,7 @@ public:
     float rotationSpeed = 10;  // radians per second
     Vector3 targetRotation;    // not used
 
-    static void reflect(Reflector<SpeedBoats>& r) {
-        r.field("wayPointList", &SpeedBoats::wayPointList);
-        r.field("currentWayPoint", &SpeedBoats::currentWayPoint);
-        r.field("targetWayPoint", &SpeedBoats::targetWayPoint);
-        r.field("speed", &SpeedBoats::speed);
-        r.field("rotationSpeed", &SpeedBoats::rotationSpeed);
-        r.field("targetRotation", &SpeedBoats::targetRotation);
-    }
+    static void reflect(Reflector<SpeedBoats>& r);
 
 private:
     void update() override;

@@ -1,6 +1,7 @@
 #include "game/level/TextTyper.h"
 
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
 #include "platform/ui/Text.h"
 
 namespace vt {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

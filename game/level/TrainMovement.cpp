@@ -1,6 +1,7 @@
 #include "game/level/TrainMovement.h"
 
 #include "game/level/GameManager.h"
+#include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 
 namespace vt {

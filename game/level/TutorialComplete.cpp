@@ -4,7 +4,9 @@
 #include "game/level/Visibility.h"
 #include "game/progress/PrefKeys.h"
 #include "game/shell/Loading.h"
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 

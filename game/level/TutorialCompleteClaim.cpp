@@ -4,6 +4,7 @@
 
 #include "game/progress/LevelSelection.h"
 #include "game/progress/PrefKeys.h"
+#include "platform/core/Core.h"
 #include "platform/ui/Text.h"
 
 namespace vt {

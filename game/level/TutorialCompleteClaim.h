@@ -2,7 +2,7 @@
 // TutorialCompleteClaim: the one-time 500-coin pop-up for finishing the
 // tutorials, shown on the level selection page until it is claimed.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -1,5 +1,6 @@
 #include "game/level/VictoryAnimations.h"
 
+#include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 
 namespace vt {

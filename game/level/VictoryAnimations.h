@@ -2,7 +2,7 @@
 // VictoryAnimations: the victory overlay. When it is first shown the two
 // bars slide in from the sides and the title shrinks in.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -2,7 +2,7 @@
 // LevelSelection: the level selection page. Its static `selectedLevel` is
 // the level the whole game treats as the one being played.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

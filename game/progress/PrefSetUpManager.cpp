@@ -4,6 +4,7 @@
 
 #include "game/progress/DateTimeText.h"
 #include "game/progress/PrefKeys.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -3,7 +3,7 @@
 // start it arms every countdown key (most expire at once, the timed bonuses
 // after 0, 24, 48 and 72 hours) and marks the run as done in "FirstTimes".
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

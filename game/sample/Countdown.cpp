@@ -1,5 +1,7 @@
 #include "game/sample/Countdown.h"
 
+#include "platform/core/Core.h"
+
 namespace vt {
 
 void Countdown::start() { startRoutine("Count"); }
@@ -21,5 +23,15 @@ Routine Countdown::count() {
 }
 
 void Countdown::Finish() { Log::info("sample finished: {} flares launched and burnt out", launched); }
+
+void Countdown::reflect(Reflector<Countdown>& r) {
+    r.field("from", &Countdown::from);
+    r.field("flares", &Countdown::flares);
+    r.field("interval", &Countdown::interval);
+    r.field("flare", &Countdown::flare);
+    r.field("launched", &Countdown::launched);
+    r.op("Finish", &Countdown::Finish);
+    r.routine("Count", &Countdown::count);
+}
 
 }  // namespace vt

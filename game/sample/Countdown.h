@@ -2,7 +2,8 @@
 // Countdown: counts down, then launches flares from a prefab, each of which
 // burns out after a delay. Sample scene only.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Prefab.h"
 
 namespace vt {
 
@@ -16,15 +17,7 @@ public:
 
     void Finish();
 
-    static void reflect(Reflector<Countdown>& r) {
-        r.field("from", &Countdown::from);
-        r.field("flares", &Countdown::flares);
-        r.field("interval", &Countdown::interval);
-        r.field("flare", &Countdown::flare);
-        r.field("launched", &Countdown::launched);
-        r.op("Finish", &Countdown::Finish);
-        r.routine("Count", &Countdown::count);
-    }
+    static void reflect(Reflector<Countdown>& r);
 
 private:
     void start() override;

@@ -1,5 +1,7 @@
 #include "game/sample/Flare.h"
 
+#include "platform/core/Core.h"
+
 namespace vt {
 
 void Flare::start() {
@@ -10,5 +12,7 @@ void Flare::start() {
 void Flare::update() { transform().translate(Vector3::up() * riseSpeed * Time::deltaTime(), Space::World); }
 
 void Flare::onDestroy() { Log::info("flare out at height {:.1f}", transform().position().y); }
+
+void Flare::reflect(Reflector<Flare>& r) { r.field("riseSpeed", &Flare::riseSpeed); }
 
 }  // namespace vt

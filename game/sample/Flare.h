@@ -1,7 +1,7 @@
 #pragma once
 // Flare: rises until it is destroyed. Sample scene only.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -9,7 +9,7 @@ class Flare : public Behaviour {
 public:
     float riseSpeed = 3.f;
 
-    static void reflect(Reflector<Flare>& r) { r.field("riseSpeed", &Flare::riseSpeed); }
+    static void reflect(Reflector<Flare>& r);
 
 private:
     void start() override;

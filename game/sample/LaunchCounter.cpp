@@ -1,5 +1,6 @@
 #include "game/sample/LaunchCounter.h"
 
+#include "platform/core/Core.h"
 #include "platform/prefs/Prefs.h"
 
 namespace vt {
@@ -9,6 +10,11 @@ void LaunchCounter::awake() {
     Prefs::setInt(key, n);
     ++launchesThisRun;
     Log::info("sample launch number {}", n);
+}
+
+void LaunchCounter::reflect(Reflector<LaunchCounter>& r) {
+    r.field("key", &LaunchCounter::key);
+    r.statics("launchesThisRun", &launchesThisRun);
 }
 
 }  // namespace vt

@@ -2,7 +2,7 @@
 // LaunchCounter: counts how often the sample has run, in the saved
 // preferences, to show that they persist. Sample scene only.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -10,10 +10,7 @@ class LaunchCounter : public Behaviour {
 public:
     std::string key = "SampleLaunches";
     static inline int launchesThisRun = 0;
-    static void reflect(Reflector<LaunchCounter>& r) {
-        r.field("key", &LaunchCounter::key);
-        r.statics("launchesThisRun", &launchesThisRun);
-    }
+    static void reflect(Reflector<LaunchCounter>& r);
 
 private:
     void awake() override;

@@ -3,7 +3,7 @@
 // Part of the sample scene that shows the engine at work until the real
 // first scene exists.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -14,11 +14,7 @@ public:
 
     void Report();
 
-    static void reflect(Reflector<Spinner>& r) {
-        r.field("degreesPerSecond", &Spinner::degreesPerSecond);
-        r.field("axis", &Spinner::axis);
-        r.op("Report", &Spinner::Report);
-    }
+    static void reflect(Reflector<Spinner>& r);
 
 private:
     void start() override;

@@ -5,12 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
 class Image;
 class Text;
+struct AsyncOperation;
 
 class Loading : public Behaviour {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // ObjectRotateTo: spins its object about its own axes (rotors, props).
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -9,11 +9,7 @@ class ObjectRotateTo : public Behaviour {
 public:
     float xSpeed = 0, ySpeed = 0, zSpeed = 0;  // degrees per second
 
-    static void reflect(Reflector<ObjectRotateTo>& r) {
-        r.field("xSpeed", &ObjectRotateTo::xSpeed);
-        r.field("ySpeed", &ObjectRotateTo::ySpeed);
-        r.field("zSpeed", &ObjectRotateTo::zSpeed);
-    }
+    static void reflect(Reflector<ObjectRotateTo>& r);
 
 private:
     void update() override;

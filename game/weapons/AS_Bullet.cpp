@@ -7,6 +7,7 @@
 #include "game/enemies/LauncherBlast.h"
 #include "game/level/CameraShakeNew.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Core.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Prefab.h"
 #include "platform/physics/RaycastHit.h"
 
 namespace vt {

@@ -1,6 +1,7 @@
 #include "game/weapons/BodyRotateSegment.h"
 
 #include "game/weapons/RotateSegmentSupport.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -4,7 +4,7 @@
 // frame's movement, copies the local orientation of that camera's parent
 // onto `rotateSegment`.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

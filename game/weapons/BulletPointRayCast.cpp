@@ -7,6 +7,7 @@
 #include "game/weapons/CamZoom.h"
 #include "game/weapons/CurrentGunHandling.h"
 #include "game/weapons/RotationController.h"
+#include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"

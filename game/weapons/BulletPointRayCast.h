@@ -8,7 +8,7 @@
 // may sit on any object inside it (the turret, in ours).
 
 #include "game/level/PlayerControls.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

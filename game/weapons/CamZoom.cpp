@@ -7,6 +7,7 @@
 #include "game/weapons/CurrentGunHandling.h"
 #include "game/weapons/GunStats.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Core.h"
 #include "platform/ui/Ui.h"
 
 namespace vt {

@@ -6,7 +6,7 @@
 // view.
 
 #include "game/level/PlayerControls.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

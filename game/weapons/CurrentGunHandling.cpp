@@ -14,6 +14,8 @@
 #include "game/weapons/Gun.h"
 #include "game/weapons/GunStats.h"
 #include "game/weapons/WeaponSupport.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Ui.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "game/level/PlayerControls.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -2,6 +2,7 @@
 
 #include "game/weapons/RotateSegmentSupport.h"
 #include "game/weapons/RotationController.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

@@ -5,7 +5,7 @@
 // onto `rotateSegment`. The turret two levels above the camera is kept at
 // hand in `rotationController`.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -13,7 +13,9 @@
 #include "game/weapons/WeaponSupport.h"
 #include "platform/anim/Anim.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Core.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Ui.h"
 

@@ -1,5 +1,6 @@
 #include "game/weapons/GunReloadImage.h"
 
+#include "platform/core/Core.h"
 #include "platform/ui/Image.h"
 
 namespace vt {

@@ -2,7 +2,7 @@
 // GunReloadImage: the reload ring. Switched on by a rifle at the end of its
 // bolt; fills over waitTime, then empties and switches itself off.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

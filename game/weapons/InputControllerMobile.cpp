@@ -1,6 +1,8 @@
 #include "game/weapons/InputControllerMobile.h"
 
 #include "game/weapons/RotationController.h"
+#include "game/weapons/TouchScreenValCodec.h"
+#include "platform/core/Core.h"
 
 namespace vt {
 

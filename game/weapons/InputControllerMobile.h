@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/weapons/TouchScreenVal.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -1,5 +1,6 @@
 #include "game/weapons/LoadCurrentGun.h"
 
+#include "platform/core/Core.h"
 #include "platform/ui/Text.h"
 
 namespace vt {

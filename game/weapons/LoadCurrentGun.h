@@ -3,7 +3,7 @@
 // share button, lock picture, equip text and price tag). It has no behaviour
 // of its own; the shop page reads them.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

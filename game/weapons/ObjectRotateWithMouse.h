@@ -3,7 +3,7 @@
 // movement ("Mouse X" about x, "Mouse Y" about y), RotationSpeed degrees per
 // pixel and second.
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -11,9 +11,7 @@ class ObjectRotateWithMouse : public Behaviour {
 public:
     float RotationSpeed = 5;
 
-    static void reflect(Reflector<ObjectRotateWithMouse>& r) {
-        r.field("RotationSpeed", &ObjectRotateWithMouse::RotationSpeed);
-    }
+    static void reflect(Reflector<ObjectRotateWithMouse>& r);
 
 private:
     void update() override;

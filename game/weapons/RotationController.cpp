@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/progress/PrefKeys.h"
+#include "platform/core/Core.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace vt {

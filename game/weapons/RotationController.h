@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "game/level/PlayerControls.h"
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -1,7 +1,10 @@
 #include "game/weapons/TouchScreenVal.h"
 
+#include "game/weapons/TouchScreenValCodec.h"
+#include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/UiCodecs.h"
 
 namespace vt {
 

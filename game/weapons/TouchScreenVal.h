@@ -8,10 +8,11 @@
 // In scene files a record is an object whose keys are the field names, e.g.
 //   {"Position": "MyPoint1", "valx": 0, "valy": 0, "ButtonArea": [0, 0, 0.68, 1]}
 
+#include <cstdint>
 #include <string>
 
-#include "platform/core/Core.h"
-#include "platform/core/EnumCodec.h"
+#include "platform/core/FieldCodecFwd.h"
+#include "platform/math/Math.h"
 #include "platform/ui/Rect.h"
 
 namespace vt {
@@ -31,24 +32,21 @@ enum class TouchPosition {
     BottomRight = 11,
 };
 
-template <> struct FieldCodec<TouchPosition> : detail::NamedEnumCodec<TouchPosition, 12> {
-    static constexpr Names kNames{{{TouchPosition::Top, "Top"},
-                                   {TouchPosition::Middle, "Middle"},
-                                   {TouchPosition::Bottom, "Bottom"},
-                                   {TouchPosition::TopLeft, "TopLeft"},
-                                   {TouchPosition::TopRight, "TopRight"},
-                                   {TouchPosition::MiddleLeft, "MiddleLeft"},
-                                   {TouchPosition::MiddleRight, "MiddleRight"},
-                                   {TouchPosition::BottomLeft, "BottomLeft"},
-                                   {TouchPosition::MyPoint1, "MyPoint1"},
-                                   {TouchPosition::MyPoint2, "MyPoint2"},
-                                   {TouchPosition::MyPoint3, "MyPoint3"},
-                                   {TouchPosition::BottomRight, "BottomRight"}}};
-    static const char* typeName() { return "touchPosition"; }
-    static nlohmann::json toJson(TouchPosition v) { return write(v, kNames); }
-    static void fromJson(const nlohmann::json& j, TouchPosition& v, const ResolveContext&) {
-        read(j, v, kNames, "a touch anchor");
-    }
+template <> struct EnumNames<TouchPosition> {
+    static constexpr const char* typeName = "touchPosition";
+    static constexpr const char* what = "a touch anchor";
+    static constexpr EnumName<TouchPosition> names[] = {{TouchPosition::Top, "Top"},
+                                                        {TouchPosition::Middle, "Middle"},
+                                                        {TouchPosition::Bottom, "Bottom"},
+                                                        {TouchPosition::TopLeft, "TopLeft"},
+                                                        {TouchPosition::TopRight, "TopRight"},
+                                                        {TouchPosition::MiddleLeft, "MiddleLeft"},
+                                                        {TouchPosition::MiddleRight, "MiddleRight"},
+                                                        {TouchPosition::BottomLeft, "BottomLeft"},
+                                                        {TouchPosition::MyPoint1, "MyPoint1"},
+                                                        {TouchPosition::MyPoint2, "MyPoint2"},
+                                                        {TouchPosition::MyPoint3, "MyPoint3"},
+                                                        {TouchPosition::BottomRight, "BottomRight"}};
 };
 
 struct TouchScreenVal {
@@ -79,11 +77,7 @@ struct TouchScreenVal {
     Vector2 OnDragDirectionMultiTouch(bool fixdrag);
 };
 
-template <> struct FieldCodec<TouchScreenVal> {
-    static const char* typeName() { return "touchArea"; }
-    static nlohmann::json toJson(const TouchScreenVal& v);
-    // Keys left out keep their value; unknown keys are errors.
-    static void fromJson(const nlohmann::json& j, TouchScreenVal& v, const ResolveContext& ctx);
-};
+// The codec is in TouchScreenValCodec.h.
+template <> struct FieldCodec<TouchScreenVal>;
 
 }  // namespace vt

@@ -5,6 +5,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
 #include "platform/anim/Anim.h"
+#include "platform/core/Core.h"
 #include "platform/ui/Ui.h"
 
 namespace vt::weapons {

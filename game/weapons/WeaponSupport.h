@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/core/Core.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 

@@ -76,7 +76,7 @@ void sendEvent(Component& source, const ClipData& clip, const AnimEvent& event, 
             continue;
         }
         try {
-            c->call(event.operation, op->arity == 0 ? nlohmann::json::array() : nlohmann::json::array({event.argument}));
+            callOperation(*c, event.operation, op->arity == 0 ? nlohmann::json::array() : nlohmann::json::array({event.argument}));
         } catch (const std::exception& e) {
             Log::error("animation event '{}' of clip '{}' on '{}': {} threw: {}", event.operation, clip.name,
                        object.path(), c->typeName(), e.what());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/AnimImpl.h"
+#include "platform/anim/AnimationSystem.h"
 
 namespace vt {
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/AnimatedBehaviour.h"
 
 namespace vt {
 

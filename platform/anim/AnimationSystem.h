@@ -13,25 +13,10 @@
 #include <vector>
 
 #include "platform/anim/AnimData.h"
+#include "platform/anim/AnimatedBehaviour.h"
 #include "platform/core/Core.h"
 
 namespace vt {
-
-class AnimationSystem;
-
-// Base of the components the system steps: they join it while active and
-// enabled, and leave it when disabled or destroyed.
-class AnimatedBehaviour : public Behaviour {
-protected:
-    void onEnable() final;
-    void onDisable() final;
-
-private:
-    friend class AnimationSystem;
-    // One frame of animation: `seconds` of scaled time.
-    virtual void advance(float seconds) = 0;
-    int slot_ = -1;
-};
 
 class AnimationSystem final : public System {
 public:

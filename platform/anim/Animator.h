@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/anim/AnimationSystem.h"
+#include "platform/anim/AnimatedBehaviour.h"
 
 namespace vt {
 

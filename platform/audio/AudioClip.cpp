@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioClips.h"
 
 namespace vt {

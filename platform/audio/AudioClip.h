@@ -4,11 +4,12 @@
 // AudioClipRef: the handle fields and calls pass around; scenes name a clip
 // by its library name (AudioClips), e.g. "fields": {"clip": "explosion"}.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/FieldCodec.h"
+#include "platform/core/FieldCodecFwd.h"
 
 namespace vt {
 
@@ -53,11 +54,7 @@ private:
     std::shared_ptr<const AudioClip> clip_;
 };
 
-// By library name; null is no clip, an unknown name is an error naming it.
-template <> struct FieldCodec<AudioClipRef> {
-    static const char* typeName() { return "audio clip"; }
-    static nlohmann::json toJson(const AudioClipRef& c);
-    static void fromJson(const nlohmann::json& j, AudioClipRef& c, const ResolveContext&);
-};
+// By library name (the codec is in AudioClipCodec.h).
+template <> struct FieldCodec<AudioClipRef>;
 
 }  // namespace vt

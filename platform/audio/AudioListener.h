@@ -3,14 +3,13 @@
 // Optional: without one, spatial sources play flat. With several active,
 // the one enabled last is used.
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
 class AudioListener : public Behaviour {
 public:
-    static void reflect(Reflector<AudioListener>&) {}
+    static void reflect(Reflector<AudioListener>& r);
 
 protected:
     void onEnable() override;

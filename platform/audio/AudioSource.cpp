@@ -1,9 +1,11 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 
 namespace vt {
 
@@ -85,5 +87,21 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() { AudioSystem::get().stopAll(*this); }
+
+void AudioSource::reflect(Reflector<AudioSource>& r) {
+    r.field("clip", &AudioSource::clip);
+    r.field("volume", &AudioSource::volume);
+    r.field("pitch", &AudioSource::pitch);
+    r.field("loop", &AudioSource::loop);
+    r.field("mute", &AudioSource::mute);
+    r.field("playOnAwake", &AudioSource::playOnAwake);
+    r.field("spatialBlend", &AudioSource::spatialBlend);
+    r.field("minDistance", &AudioSource::minDistance);
+    r.field("maxDistance", &AudioSource::maxDistance);
+    r.op("play", &AudioSource::play);
+    r.op("stop", &AudioSource::stop);
+    r.op("pause", &AudioSource::pause);
+    r.op("unPause", &AudioSource::unPause);
+}
 
 }  // namespace vt

@@ -11,8 +11,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -49,21 +48,7 @@ public:
     // null when there is no clip.
     static Ref<GameObject> playClipAtPoint(const AudioClipRef& clip, Vector3 position, float volume = 1);
 
-    static void reflect(Reflector<AudioSource>& r) {
-        r.field("clip", &AudioSource::clip);
-        r.field("volume", &AudioSource::volume);
-        r.field("pitch", &AudioSource::pitch);
-        r.field("loop", &AudioSource::loop);
-        r.field("mute", &AudioSource::mute);
-        r.field("playOnAwake", &AudioSource::playOnAwake);
-        r.field("spatialBlend", &AudioSource::spatialBlend);
-        r.field("minDistance", &AudioSource::minDistance);
-        r.field("maxDistance", &AudioSource::maxDistance);
-        r.op("play", &AudioSource::play);
-        r.op("stop", &AudioSource::stop);
-        r.op("pause", &AudioSource::pause);
-        r.op("unPause", &AudioSource::unPause);
-    }
+    static void reflect(Reflector<AudioSource>& r);
 
 protected:
     void onEnable() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace vt {
 
@@ -58,6 +59,14 @@ Ray Camera::viewportPointToRay(Vector3 viewport) const {
 Ray Camera::screenPointToRay(Vector3 screen) const {
     return viewportPointToRay(
         {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight()), 0.f});
+}
+
+void Camera::reflect(Reflector<Camera>& r) {
+    r.field("fieldOfView", &Camera::fieldOfView);
+    r.field("nearClipPlane", &Camera::nearClipPlane);
+    r.field("farClipPlane", &Camera::farClipPlane);
+    r.field("depth", &Camera::depth);
+    r.field("backgroundColor", &Camera::backgroundColor);
 }
 
 }  // namespace vt

@@ -3,9 +3,7 @@
 // enabled one on an object tagged "MainCamera". Screen points are pixels from
 // the bottom-left; viewport points run 0..1 across the screen.
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/math/Math.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -30,13 +28,7 @@ public:
     Ray viewportPointToRay(Vector3 viewport) const;
     Ray screenPointToRay(Vector3 screen) const;
 
-    static void reflect(Reflector<Camera>& r) {
-        r.field("fieldOfView", &Camera::fieldOfView);
-        r.field("nearClipPlane", &Camera::nearClipPlane);
-        r.field("farClipPlane", &Camera::farClipPlane);
-        r.field("depth", &Camera::depth);
-        r.field("backgroundColor", &Camera::backgroundColor);
-    }
+    static void reflect(Reflector<Camera>& r);
 };
 
 }  // namespace vt

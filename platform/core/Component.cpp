@@ -11,12 +11,6 @@ const std::string& Component::typeName() const { return type_->name; }
 
 bool Component::compareTag(std::string_view tag) const { return gameObject_->tag == tag; }
 
-nlohmann::json Component::call(std::string_view operation, const nlohmann::json& args) {
-    const OperationInfo* op = type_->operation(operation);
-    if (!op) throw std::invalid_argument(typeName() + " has no operation '" + std::string(operation) + "'");
-    return op->call(*this, args);
-}
-
 void Component::refreshLive() {
     const bool shouldLive = gameObject_->attached_ && gameObject_->activeInHierarchy_ && awoken_ && enabledSelf() &&
                             !destroying_ && this != &gameObject_->transform();

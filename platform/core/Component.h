@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -41,9 +39,6 @@ public:
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* getComponentInParent() const;
     bool compareTag(std::string_view tag) const;
-
-    // Runs a registered operation by name now; throws std::invalid_argument if unknown.
-    nlohmann::json call(std::string_view operation, const nlohmann::json& args);
 
     // Physics and scene callbacks; public so the modules that deliver them can.
     virtual void onTriggerEnter(Collider&) {}

@@ -76,7 +76,7 @@ private:
         detail::WaitKind waiting = detail::WaitKind::None;
         uint64_t waitSeq = 0;
         int64_t frameTag = 0;
-        std::function<bool()> predicate;
+        Predicate predicate;
     };
     struct TimedEntry {
         double due;

@@ -1,7 +1,8 @@
 #pragma once
 // FieldCodec<T>: how a field type reads from and writes to JSON. Scene files,
 // the driver and dumps use the same codecs. Add a specialisation next to a
-// new field type (a module's own resource handle, say) to make it reflectable.
+// new field type (a module's own resource handle, say) to make it reflectable;
+// FieldCodecFwd.h says how when the type's header must stay free of JSON.
 
 #include <array>
 #include <climits>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/FieldCodecFwd.h"
 #include "platform/math/Math.h"
 
 namespace vt {
@@ -51,7 +53,9 @@ Component* findComponent(GameObject& g, std::string_view typeName, bool (*accept
 std::string typeNameOf(const std::type_info& t);
 }  // namespace detail
 
-template <class T, class = void> struct FieldCodec;
+namespace detail {
+template <class E> concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+}  // namespace detail
 
 template <> struct FieldCodec<bool> {
     static const char* typeName() { return "bool"; }
@@ -84,13 +88,47 @@ template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_
     static void fromJson(const nlohmann::json& j, T& v, const ResolveContext&) { v = static_cast<T>(detail::number(j)); }
 };
 
-template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T> && !detail::NamedEnum<T>>> {
     static const char* typeName() { return "enum"; }
     static nlohmann::json toJson(T v) { return static_cast<long long>(v); }
     static void fromJson(const nlohmann::json& j, T& v, const ResolveContext& ctx) {
         std::underlying_type_t<T> raw{};
         FieldCodec<std::underlying_type_t<T>>::fromJson(j, raw, ctx);
         v = static_cast<T>(raw);
+    }
+};
+
+// Enums with EnumNames: written as the name, read as the name or the number.
+template <class T> struct FieldCodec<T, std::enable_if_t<detail::NamedEnum<T>>> {
+    static const char* typeName() { return EnumNames<T>::typeName; }
+    static nlohmann::json toJson(T v) {
+        for (const auto& [value, name] : EnumNames<T>::names)
+            if (value == v) return std::string(name);
+        return static_cast<long long>(v);
+    }
+    static void fromJson(const nlohmann::json& j, T& v, const ResolveContext&) {
+        if (j.is_string()) {
+            const std::string text = j.get<std::string>();
+            for (const auto& [value, name] : EnumNames<T>::names)
+                if (name == text) {
+                    v = value;
+                    return;
+                }
+        } else if (j.is_number_integer()) {
+            const long long n = j.get<long long>();
+            for (const auto& [value, name] : EnumNames<T>::names)
+                if (static_cast<long long>(value) == n) {
+                    v = value;
+                    return;
+                }
+        }
+        std::string expected = std::string(EnumNames<T>::what) + " (";
+        bool first = true;
+        for (const auto& [value, name] : EnumNames<T>::names) {
+            expected += (first ? "" : ", ") + std::string(name);
+            first = false;
+        }
+        detail::wrongType((expected + ")").c_str(), j);
     }
 };
 
@@ -181,6 +219,15 @@ template <class V> struct FieldCodec<std::vector<V>> {
         }
         v = std::move(out);
     }
+};
+
+class PrefabRef;
+
+// By prefab name ("Bullet" for assets/prefabs/Bullet.json); null is none.
+template <> struct FieldCodec<PrefabRef> {
+    static const char* typeName() { return "prefab"; }
+    static nlohmann::json toJson(const PrefabRef& p);
+    static void fromJson(const nlohmann::json& j, PrefabRef& p, const ResolveContext&);
 };
 
 template <class T> class Ref;

@@ -1,12 +1,11 @@
 #pragma once
 // Prefabs: object trees stored as JSON under assets/prefabs, copied into the
 // running scene by instantiate(). A PrefabRef is the field type scenes use
-// to name one ("Bullet" for assets/prefabs/Bullet.json).
+// to name one ("Bullet" for assets/prefabs/Bullet.json); its codec is in
+// FieldCodec.h, so this header stays free of JSON.
 
 #include <memory>
 #include <string>
-
-#include "platform/core/FieldCodec.h"
 
 namespace vt {
 
@@ -37,12 +36,6 @@ public:
 
 private:
     std::shared_ptr<const Prefab> prefab_;
-};
-
-template <> struct FieldCodec<PrefabRef> {
-    static const char* typeName() { return "prefab"; }
-    static nlohmann::json toJson(const PrefabRef& p) { return p ? nlohmann::json(p.name()) : nlohmann::json(nullptr); }
-    static void fromJson(const nlohmann::json& j, PrefabRef& p, const ResolveContext&);
 };
 
 }  // namespace vt

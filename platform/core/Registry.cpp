@@ -38,6 +38,12 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const { return byNa
 const RoutineInfo* TypeInfo::routine(std::string_view n) const { return byName(routines, n); }
 const StaticInfo* TypeInfo::staticField(std::string_view n) const { return byName(statics, n); }
 
+nlohmann::json callOperation(Component& c, std::string_view operation, const nlohmann::json& args) {
+    const OperationInfo* op = c.type().operation(operation);
+    if (!op) throw std::invalid_argument(c.typeName() + " has no operation '" + std::string(operation) + "'");
+    return op->call(c, args);
+}
+
 TypeInfo& Registry::insert(std::string name, std::type_index type) {
     auto& s = state();
     std::lock_guard lock(s.mutex);

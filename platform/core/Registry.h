@@ -72,6 +72,11 @@ struct TypeInfo {
 
 template <class T> class Reflector;
 
+// Runs a registered operation of `c` by name now; throws std::invalid_argument
+// if its type has none. (Not a member of Component: that would put JSON into
+// every component header.)
+nlohmann::json callOperation(Component& c, std::string_view operation, const nlohmann::json& args);
+
 class Registry {
 public:
     // Registers T under `name`; returns true. Registering T again adds nothing new.

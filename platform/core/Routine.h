@@ -14,9 +14,11 @@
 // routine to its end inside this one.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <functional>
+#include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 namespace vt {
@@ -66,12 +68,54 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
+// A copyable bool() callable, the condition of until(). It does what
+// std::function<bool()> would; <functional> is left out because every
+// component header includes this one.
+class Predicate {
+public:
+    Predicate() = default;
+    Predicate(std::nullptr_t) {}
+    template <class F, class Fn = std::remove_cvref_t<F>>
+        requires(!std::is_same_v<Fn, Predicate> && std::is_invocable_r_v<bool, Fn&>)
+    Predicate(F&& f) : target_(new Fn(std::forward<F>(f))), ops_(&kOps<Fn>) {}
+    Predicate(const Predicate& o) : target_(o.ops_ ? o.ops_->clone(o.target_) : nullptr), ops_(o.ops_) {}
+    Predicate(Predicate&& o) noexcept
+        : target_(std::exchange(o.target_, nullptr)), ops_(std::exchange(o.ops_, nullptr)) {}
+    Predicate& operator=(Predicate o) noexcept {
+        std::swap(target_, o.target_);
+        std::swap(ops_, o.ops_);
+        return *this;
+    }
+    ~Predicate() {
+        if (ops_) ops_->destroy(target_);
+    }
+
+    explicit operator bool() const { return ops_ != nullptr; }
+    bool operator()() const {
+        if (!ops_) throw std::invalid_argument("until() without a condition");
+        return ops_->call(target_);
+    }
+
+private:
+    struct Ops {
+        bool (*call)(void*);
+        void* (*clone)(const void*);
+        void (*destroy)(void*);
+    };
+    template <class F>
+    static constexpr Ops kOps{[](void* f) -> bool { return (*static_cast<F*>(f))(); },
+                              [](const void* f) -> void* { return new F(*static_cast<const F*>(f)); },
+                              [](void* f) { delete static_cast<F*>(f); }};
+    void* target_ = nullptr;
+    const Ops* ops_ = nullptr;
+};
+
 namespace detail {
 enum class WaitKind : uint8_t { None, Seconds, Realtime, NextFrame, EndOfFrame, Until, Nested };
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
     double seconds = 0;
-    std::function<bool()> predicate;
+    Predicate predicate;
 };
 // Records what the routine that is running now waits for.
 void suspendCurrent(WaitRequest request);
@@ -85,7 +129,7 @@ struct WaitAwaiter {
 };
 
 struct UntilAwaiter {
-    std::function<bool()> predicate;
+    Predicate predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(std::coroutine_handle<>) {
         detail::suspendCurrent({detail::WaitKind::Until, 0, std::move(predicate)});
@@ -102,6 +146,6 @@ inline WaitAwaiter nextFrame() { return {{detail::WaitKind::NextFrame, 0, {}}}; 
 // Resume at the end of this frame, after rendering and the GUI pass.
 inline WaitAwaiter endOfFrame() { return {{detail::WaitKind::EndOfFrame, 0, {}}}; }
 // Resume once the predicate holds (checked now, then once per frame).
-inline UntilAwaiter until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline UntilAwaiter until(Predicate predicate) { return {std::move(predicate)}; }
 
 }  // namespace vt

@@ -167,7 +167,7 @@ void RoutineScheduler::runList(std::vector<ListEntry>& list, int64_t frame, bool
             continue;
         }
         if (checkPredicate) {
-            const std::function<bool()> predicate = slots_[entry.index].predicate;
+            const Predicate predicate = slots_[entry.index].predicate;
             bool ready = false;
             try {
                 ready = predicate();

@@ -305,6 +305,10 @@ PrefabRef PrefabRef::load(const std::string& name) {
     return PrefabRef(prefab);
 }
 
+nlohmann::json FieldCodec<PrefabRef>::toJson(const PrefabRef& p) {
+    return p ? nlohmann::json(p.name()) : nlohmann::json(nullptr);
+}
+
 void FieldCodec<PrefabRef>::fromJson(const nlohmann::json& j, PrefabRef& p, const ResolveContext&) {
     if (j.is_null()) {
         p = {};

@@ -2,8 +2,6 @@
 
 #include <iosfwd>
 
-#include <glm/vec4.hpp>
-
 namespace vt {
 
 // Linear RGBA colour with components nominally in 0..1; alpha 1 is opaque.
@@ -30,9 +28,6 @@ struct Color {
     // All four components, alpha included; t clamped to 0..1.
     static Color lerp(const Color& from, const Color& to, float t);
     static Color lerpUnclamped(const Color& from, const Color& to, float t);
-
-    glm::vec4 toGlm() const { return {r, g, b, a}; }
-    static Color fromGlm(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
 };
 
 constexpr Color operator+(const Color& p, const Color& q) { return {p.r + q.r, p.g + q.g, p.b + q.b, p.a + q.a}; }

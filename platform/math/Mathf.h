@@ -1,29 +1,29 @@
 #pragma once
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 namespace vt {
 
 // Scalar helpers shared by gameplay and engine code. Angles are in degrees
 // unless a name says otherwise; every function is a pure value function.
+// The compiler builtins are what <cmath> calls for floats; using them keeps
+// <cmath> out of every component header.
 struct Mathf {
     static constexpr float PI = 3.14159265358979323846f;
     static constexpr float Deg2Rad = PI / 180.0f;
     static constexpr float Rad2Deg = 180.0f / PI;
     // Machine epsilon of float (the gap between 1 and the next float), not
     // the smallest denormal: useful as a tolerance, which is what callers want.
-    static constexpr float Epsilon = std::numeric_limits<float>::epsilon();
-    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+    static constexpr float Epsilon = __FLT_EPSILON__;
+    static constexpr float Infinity = __builtin_huge_valf();
 
     // Relative tolerance for large values, an absolute floor near zero.
     static bool approximately(float a, float b) {
-        const float scale = std::max(std::fabs(a), std::fabs(b));
-        return std::fabs(b - a) < std::max(1e-6f * scale, 8.0f * Epsilon);
+        const float fa = __builtin_fabsf(a), fb = __builtin_fabsf(b);
+        const float scale = fa < fb ? fb : fa;
+        const float tolerance = 1e-6f * scale < 8.0f * Epsilon ? 8.0f * Epsilon : 1e-6f * scale;
+        return __builtin_fabsf(b - a) < tolerance;
     }
 
-    static float abs(float f) { return std::fabs(f); }
+    static float abs(float f) { return __builtin_fabsf(f); }
     static int abs(int i) { return i < 0 ? -i : i; }
     static float min(float a, float b) { return a < b ? a : b; }
     static int min(int a, int b) { return a < b ? a : b; }
@@ -53,14 +53,14 @@ struct Mathf {
     // round up to exactly length for tiny negative t; that is folded to 0
     // so callers can rely on the half-open range.
     static float repeat(float t, float length) {
-        const float r = t - std::floor(t / length) * length;
+        const float r = t - __builtin_floorf(t / length) * length;
         return (r >= length || r < 0.0f) ? 0.0f : r;
     }
 
     // Bounces t between 0 and length.
     static float pingPong(float t, float length) {
         const float r = repeat(t, length * 2.0f);
-        return length - std::fabs(r - length);
+        return length - __builtin_fabsf(r - length);
     }
 
     // Shortest signed turn from current to target, in (-180, 180].
@@ -78,7 +78,7 @@ struct Mathf {
     // Steps by at most maxDelta and returns target itself once within reach,
     // so loops that wait for equality terminate.
     static float moveTowards(float current, float target, float maxDelta) {
-        if (std::fabs(target - current) <= maxDelta) {
+        if (__builtin_fabsf(target - current) <= maxDelta) {
             return target;
         }
         return current + sign(target - current) * maxDelta;
@@ -88,7 +88,7 @@ struct Mathf {
     // (not an equivalent angle) once within reach.
     static float moveTowardsAngle(float current, float target, float maxDelta) {
         const float delta = deltaAngle(current, target);
-        if (std::fabs(delta) <= maxDelta) {
+        if (__builtin_fabsf(delta) <= maxDelta) {
             return target;
         }
         return moveTowards(current, current + delta, maxDelta);
@@ -102,20 +102,20 @@ struct Mathf {
         return from + (to - from) * eased;
     }
 
-    static int floorToInt(float f) { return static_cast<int>(std::floor(f)); }
-    static int ceilToInt(float f) { return static_cast<int>(std::ceil(f)); }
+    static int floorToInt(float f) { return static_cast<int>(__builtin_floorf(f)); }
+    static int ceilToInt(float f) { return static_cast<int>(__builtin_ceilf(f)); }
     // Halves round to even (2.5 -> 2, 3.5 -> 4) so rounding a series of
     // halves does not drift upward.
-    static int roundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
+    static int roundToInt(float f) { return static_cast<int>(__builtin_nearbyintf(f)); }
 
-    static float sqrt(float f) { return std::sqrt(f); }
-    static float pow(float f, float p) { return std::pow(f, p); }
-    static float sin(float radians) { return std::sin(radians); }
-    static float cos(float radians) { return std::cos(radians); }
-    static float tan(float radians) { return std::tan(radians); }
-    static float asin(float f) { return std::asin(f); }
-    static float acos(float f) { return std::acos(f); }
-    static float atan2(float y, float x) { return std::atan2(y, x); }
+    static float sqrt(float f) { return __builtin_sqrtf(f); }
+    static float pow(float f, float p) { return __builtin_powf(f, p); }
+    static float sin(float radians) { return __builtin_sinf(radians); }
+    static float cos(float radians) { return __builtin_cosf(radians); }
+    static float tan(float radians) { return __builtin_tanf(radians); }
+    static float asin(float f) { return __builtin_asinf(f); }
+    static float acos(float f) { return __builtin_acosf(f); }
+    static float atan2(float y, float x) { return __builtin_atan2f(y, x); }
 };
 
 }  // namespace vt

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "platform/math/Glm.h"
 #include "platform/math/Mathf.h"
 
 namespace vt {
@@ -120,8 +121,8 @@ Quaternion Quaternion::lookRotation(const Vector3& forward, const Vector3& up) {
     }
     const Vector3 u = Vector3::cross(f, r);
     // Columns are the images of right, up and forward.
-    const glm::mat3 basis(r.toGlm(), u.toGlm(), f.toGlm());
-    return fromGlm(glm::quat_cast(basis)).normalized();
+    const glm::mat3 basis(toGlm(r), toGlm(u), toGlm(f));
+    return toQuaternion(glm::quat_cast(basis)).normalized();
 }
 
 Quaternion Quaternion::fromToRotation(const Vector3& from, const Vector3& to) {

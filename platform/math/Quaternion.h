@@ -2,8 +2,6 @@
 
 #include <iosfwd>
 
-#include <glm/ext/quaternion_float.hpp>
-
 #include "platform/math/Vector3.h"
 
 namespace vt {
@@ -61,10 +59,6 @@ struct Quaternion {
     // Unit length; identity for a (near) zero quaternion.
     Quaternion normalized() const;
     void normalize() { *this = normalized(); }
-
-    // glm stores x, y, z, w too but its constructor takes w first.
-    glm::quat toGlm() const { return glm::quat(w, x, y, z); }
-    static Quaternion fromGlm(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 };
 
 // Composition: (a * b) * v == a * (b * v), so b is applied first.

@@ -1,6 +1,7 @@
 #include "platform/math/Vector2.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "platform/math/Mathf.h"

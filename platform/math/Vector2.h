@@ -1,10 +1,7 @@
 #pragma once
 
 #include <cassert>
-#include <cmath>
 #include <iosfwd>
-
-#include <glm/vec2.hpp>
 
 namespace vt {
 
@@ -33,7 +30,7 @@ struct Vector2 {
     }
 
     float sqrMagnitude() const { return x * x + y * y; }
-    float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    float magnitude() const { return __builtin_sqrtf(sqrMagnitude()); }
     // Zero for vectors too short to have a trustworthy direction.
     Vector2 normalized() const;
     void normalize() { *this = normalized(); }
@@ -59,9 +56,6 @@ struct Vector2 {
     static Vector2 clampMagnitude(const Vector2& v, float maxLength);
     static Vector2 min(const Vector2& a, const Vector2& b);
     static Vector2 max(const Vector2& a, const Vector2& b);
-
-    glm::vec2 toGlm() const { return {x, y}; }
-    static Vector2 fromGlm(const glm::vec2& v) { return {v.x, v.y}; }
 };
 
 constexpr Vector2 operator+(const Vector2& a, const Vector2& b) { return {a.x + b.x, a.y + b.y}; }

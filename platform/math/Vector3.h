@@ -1,10 +1,7 @@
 #pragma once
 
 #include <cassert>
-#include <cmath>
 #include <iosfwd>
-
-#include <glm/vec3.hpp>
 
 #include "platform/math/Vector2.h"
 
@@ -39,7 +36,7 @@ struct Vector3 {
     }
 
     float sqrMagnitude() const { return x * x + y * y + z * z; }
-    float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    float magnitude() const { return __builtin_sqrtf(sqrMagnitude()); }
     // Zero for vectors shorter than 1e-5: too short to have a trustworthy direction.
     Vector3 normalized() const;
     void normalize() { *this = normalized(); }
@@ -89,9 +86,6 @@ struct Vector3 {
     // close to up as possible (to right, for near-vertical v): the turning
     // axis used when two directions are exactly opposite. Zero for a zero v.
     static Vector3 anyPerpendicular(const Vector3& v);
-
-    glm::vec3 toGlm() const { return {x, y, z}; }
-    static Vector3 fromGlm(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 };
 
 constexpr Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

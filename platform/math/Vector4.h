@@ -1,10 +1,7 @@
 #pragma once
 
 #include <cassert>
-#include <cmath>
 #include <iosfwd>
-
-#include <glm/vec4.hpp>
 
 #include "platform/math/Vector3.h"
 
@@ -36,7 +33,7 @@ struct Vector4 {
     }
 
     float sqrMagnitude() const { return x * x + y * y + z * z + w * w; }
-    float magnitude() const { return std::sqrt(sqrMagnitude()); }
+    float magnitude() const { return __builtin_sqrtf(sqrMagnitude()); }
     // Zero for vectors shorter than 1e-5, like Vector3.
     Vector4 normalized() const;
     void normalize() { *this = normalized(); }
@@ -50,9 +47,6 @@ struct Vector4 {
     static Vector4 scale(const Vector4& a, const Vector4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
     static Vector4 lerp(const Vector4& a, const Vector4& b, float t);
     static Vector4 lerpUnclamped(const Vector4& a, const Vector4& b, float t);
-
-    glm::vec4 toGlm() const { return {x, y, z, w}; }
-    static Vector4 fromGlm(const glm::vec4& v) { return {v.x, v.y, v.z, v.w}; }
 };
 
 constexpr Vector4 operator+(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }

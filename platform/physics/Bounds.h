@@ -2,8 +2,6 @@
 // Bounds: an axis-aligned box in world space (centre and half-size), as
 // colliders report their extent.
 
-#include <algorithm>
-
 #include "platform/math/Math.h"
 
 namespace vt {

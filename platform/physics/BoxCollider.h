@@ -11,10 +11,7 @@ public:
 
     ColliderShape shape() const override { return ColliderShape::Box; }
 
-    static void reflect(Reflector<BoxCollider>& r) {
-        r.base<Collider>();
-        r.field("size", &BoxCollider::size);
-    }
+    static void reflect(Reflector<BoxCollider>& r);
 };
 
 }  // namespace vt

@@ -16,12 +16,7 @@ public:
 
     ColliderShape shape() const override { return ColliderShape::Capsule; }
 
-    static void reflect(Reflector<CapsuleCollider>& r) {
-        r.base<Collider>();
-        r.field("radius", &CapsuleCollider::radius);
-        r.field("height", &CapsuleCollider::height);
-        r.field("direction", &CapsuleCollider::direction);
-    }
+    static void reflect(Reflector<CapsuleCollider>& r);
 };
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -83,6 +84,12 @@ bool Collider::raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     if (!found) return false;
     hit = std::move(*found);
     return true;
+}
+
+void Collider::reflect(Reflector<Collider>& r) {
+    r.field("isTrigger", &Collider::isTrigger);
+    r.field("center", &Collider::center);
+    r.field("isTerrain", &Collider::isTerrain);
 }
 
 }  // namespace vt

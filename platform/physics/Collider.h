@@ -11,9 +11,7 @@
 
 #include <cstdint>
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/math/Math.h"
+#include "platform/core/Behaviour.h"
 #include "platform/physics/Bounds.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -47,11 +45,7 @@ public:
     // collider is not in the physics world or the ray misses it.
     bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
-    static void reflect(Reflector<Collider>& r) {
-        r.field("isTrigger", &Collider::isTrigger);
-        r.field("center", &Collider::center);
-        r.field("isTerrain", &Collider::isTerrain);
-    }
+    static void reflect(Reflector<Collider>& r);
 
 protected:
     void onEnable() override;

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "platform/physics/Collider.h"
-#include "platform/physics/TriangleMesh.h"
 
 namespace vt {
+
+struct TriangleMesh;
 
 class MeshCollider : public Collider {
 public:
@@ -24,11 +25,7 @@ public:
     void meshChanged() { ++version_; }
     uint64_t meshVersion() const { return version_; }
 
-    static void reflect(Reflector<MeshCollider>& r) {
-        r.base<Collider>();
-        r.field("vertices", &MeshCollider::vertices);
-        r.field("indices", &MeshCollider::indices);
-    }
+    static void reflect(Reflector<MeshCollider>& r);
 
 private:
     uint64_t version_ = 0;

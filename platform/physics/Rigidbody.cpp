@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -82,6 +83,18 @@ void Rigidbody::sleep() {
 
 void Rigidbody::wakeUp() {
     if (rec_) world().setSleeping(*this, false);
+}
+
+void Rigidbody::reflect(Reflector<Rigidbody>& r) {
+    r.field("mass", &Rigidbody::mass);
+    r.field("drag", &Rigidbody::drag);
+    r.field("angularDrag", &Rigidbody::angularDrag);
+    r.field("useGravity", &Rigidbody::useGravity);
+    r.field("isKinematic", &Rigidbody::isKinematic);
+    r.field("freezeRotation", &Rigidbody::freezeRotation);
+    r.field("interpolation", &Rigidbody::interpolation);
+    r.field("velocity", &Rigidbody::velocity);
+    r.field("angularVelocity", &Rigidbody::angularVelocity);
 }
 
 }  // namespace vt

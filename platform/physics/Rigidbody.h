@@ -12,9 +12,7 @@
 
 #include <cstdint>
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/math/Math.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -69,17 +67,7 @@ public:
     void sleep();
     void wakeUp();
 
-    static void reflect(Reflector<Rigidbody>& r) {
-        r.field("mass", &Rigidbody::mass);
-        r.field("drag", &Rigidbody::drag);
-        r.field("angularDrag", &Rigidbody::angularDrag);
-        r.field("useGravity", &Rigidbody::useGravity);
-        r.field("isKinematic", &Rigidbody::isKinematic);
-        r.field("freezeRotation", &Rigidbody::freezeRotation);
-        r.field("interpolation", &Rigidbody::interpolation);
-        r.field("velocity", &Rigidbody::velocity);
-        r.field("angularVelocity", &Rigidbody::angularVelocity);
-    }
+    static void reflect(Reflector<Rigidbody>& r);
 
 protected:
     void onEnable() override;

@@ -12,10 +12,7 @@ public:
 
     ColliderShape shape() const override { return ColliderShape::Sphere; }
 
-    static void reflect(Reflector<SphereCollider>& r) {
-        r.base<Collider>();
-        r.field("radius", &SphereCollider::radius);
-    }
+    static void reflect(Reflector<SphereCollider>& r);
 };
 
 }  // namespace vt

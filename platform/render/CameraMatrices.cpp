@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/math/Trs.h"
+
 namespace vt {
 
 glm::mat4 viewMatrix(const Transform& camera) {

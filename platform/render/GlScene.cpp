@@ -11,6 +11,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/math/Glm.h"
+#include "platform/math/Trs.h"
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/ParticleSystem.h"
 
@@ -366,7 +368,7 @@ namespace {
 
 // A shape's bounding sphere in its own space, known without building it.
 void shapeBounds(const MeshShape& shape, glm::vec3& centre, float& radius) {
-    glm::vec3 size = glm::abs(shape.size.toGlm());
+    glm::vec3 size = glm::abs(toGlm(shape.size));
     if (shape.kind == MeshKind::Plane) size.y = 0;
     centre = shape.kind == MeshKind::Terrain ? glm::vec3(0, size.y * 0.5f, 0) : glm::vec3(0);
     radius = glm::length(size) * 0.5f;
@@ -395,7 +397,7 @@ void GlScene::gather(const SceneView& view, const std::vector<MeshRenderer*>& me
     items_.reserve(meshes.size());
     const auto planes = frustumPlanes(viewProj);
     const auto lightPlanes = frustumPlanes(lightViewProj);
-    const glm::vec3 camera = view.cameraPosition.toGlm(), forward = view.cameraForward.toGlm();
+    const glm::vec3 camera = toGlm(view.cameraPosition), forward = toGlm(view.cameraForward);
     for (MeshRenderer* r : meshes) {
         const Material& mat = r->material();
         if (mat.color.a <= 0.f) continue;  // faded out entirely
@@ -478,9 +480,9 @@ glm::mat4 GlScene::shadowMatrix(const SceneView& view) const {
     const float radius = std::max(1.f, view.look.shadowDistance * 0.5f);
     const Vector3 dir = view.sunDirection.normalized().sqrMagnitude() > 0 ? view.sunDirection.normalized() : Vector3::down();
     const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up();
-    glm::vec3 centre = (view.cameraPosition + view.cameraForward * radius).toGlm();
+    glm::vec3 centre = toGlm(view.cameraPosition + view.cameraForward * radius);
     const float reach = radius + 200.f;  // casters well above the shadowed area still count
-    const glm::mat4 lightView = glm::lookAtLH(centre - dir.toGlm() * reach, centre, up.toGlm());
+    const glm::mat4 lightView = glm::lookAtLH(centre - toGlm(dir) * reach, centre, toGlm(up));
     // Snap the centre to whole shadow-map texels so shadows do not shimmer as the camera moves.
     const float texel = 2.f * radius / static_cast<float>(kShadowMapSize);
     glm::vec4 lc = lightView * glm::vec4(centre, 1.f);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiCodecs.h"
 
 namespace vt {
 
@@ -12,6 +13,12 @@ bool Button::isInteractable() const {
 void Button::fireClick() {
     EventLog::record("click", {{"path", gameObject().path()}});
     runUiActions(onClick, onClickOps, gameObject(), "button");
+}
+
+void Button::reflect(Reflector<Button>& r) {
+    r.field("interactable", &Button::interactable);
+    r.field("onClick", &Button::onClick);
+    r.field("onClickOps", &Button::onClickOps);
 }
 
 }  // namespace vt

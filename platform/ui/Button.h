@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Behaviour.h"
 #include "platform/ui/UiAction.h"
 
 namespace vt {
@@ -24,11 +23,7 @@ public:
 
     bool isInteractable() const;
 
-    static void reflect(Reflector<Button>& r) {
-        r.field("interactable", &Button::interactable);
-        r.field("onClick", &Button::onClick);
-        r.field("onClickOps", &Button::onClickOps);
-    }
+    static void reflect(Reflector<Button>& r);
 
 private:
     friend struct UiSystemImpl;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Registry.h"
 #include "platform/ui/UiImpl.h"
 
 namespace vt {
@@ -33,5 +34,11 @@ bool Canvas::isRootCanvas() const { return rootCanvasOn(gameObject()) == this; }
 void Canvas::onEnable() { UiSystem::get().impl().addCanvas(*this); }
 
 void Canvas::onDisable() { UiSystem::get().impl().removeCanvas(*this); }
+
+void Canvas::reflect(Reflector<Canvas>& r) {
+    r.field("referenceResolution", &Canvas::referenceResolution);
+    r.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    r.field("sortingOrder", &Canvas::sortingOrder);
+}
 
 }  // namespace vt

@@ -8,9 +8,7 @@
 // `sortingOrder` (ties in hierarchy order); a canvas inside another canvas is
 // laid out as a plain element of it.
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/math/Math.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -30,11 +28,7 @@ public:
     static float scaleFactorFor(Vector2 referenceResolution, float matchWidthOrHeight, float screenWidth,
                                 float screenHeight);
 
-    static void reflect(Reflector<Canvas>& r) {
-        r.field("referenceResolution", &Canvas::referenceResolution);
-        r.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-        r.field("sortingOrder", &Canvas::sortingOrder);
-    }
+    static void reflect(Reflector<Canvas>& r);
 
 private:
     void onEnable() override;

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 
 namespace vt {
 
@@ -13,6 +14,13 @@ bool CanvasGroup::allowsInteraction(const GameObject& object) {
         }
     }
     return true;
+}
+
+void CanvasGroup::reflect(Reflector<CanvasGroup>& r) {
+    r.field("alpha", &CanvasGroup::alpha_);
+    r.field("interactable", &CanvasGroup::interactable);
+    r.field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    r.field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 }  // namespace vt

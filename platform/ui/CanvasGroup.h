@@ -8,8 +8,7 @@
 // group has no effect.
 
 #include "platform/core/AlphaTarget.h"
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -25,12 +24,7 @@ public:
     // Whether the groups at and above `object` let its buttons be pressed.
     static bool allowsInteraction(const GameObject& object);
 
-    static void reflect(Reflector<CanvasGroup>& r) {
-        r.field("alpha", &CanvasGroup::alpha_);
-        r.field("interactable", &CanvasGroup::interactable);
-        r.field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-        r.field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
-    }
+    static void reflect(Reflector<CanvasGroup>& r);
 
 private:
     float alpha_ = 1;

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/core/Registry.h"
 #include "platform/ui/UiImpl.h"
 
 namespace vt {
+
+void Graphic::reflect(Reflector<Graphic>& r) {
+    r.field("color", &Graphic::color);
+    r.field("raycastTarget", &Graphic::raycastTarget);
+    r.field("renderAlpha", &Graphic::renderAlpha_);
+    r.op("crossFadeAlpha", &Graphic::crossFadeAlpha);
+}
 
 namespace {
 // Frame times are sums of floats; an end this close counts as reached.

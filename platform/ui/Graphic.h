@@ -6,9 +6,7 @@
 // As an AlphaTarget (what fade tweens drive) its alpha is the colour's alpha.
 
 #include "platform/core/AlphaTarget.h"
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/math/Math.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -38,12 +36,7 @@ public:
     // Its RectTransform (added when the object had none).
     RectTransform& rectTransform() const;
 
-    static void reflect(Reflector<Graphic>& r) {
-        r.field("color", &Graphic::color);
-        r.field("raycastTarget", &Graphic::raycastTarget);
-        r.field("renderAlpha", &Graphic::renderAlpha_);
-        r.op("crossFadeAlpha", &Graphic::crossFadeAlpha);
-    }
+    static void reflect(Reflector<Graphic>& r);
 
 protected:
     Graphic() = default;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/math/Math.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/TextLayout.h"
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Registry.h"
+#include "platform/ui/UiCodecs.h"
 #include "platform/ui/UiImpl.h"
 
 namespace vt {
@@ -26,5 +28,11 @@ bool GuiTexture::hitTest(Vector2 point) const {
 void GuiTexture::onEnable() { UiSystem::get().impl().addGuiTexture(*this); }
 
 void GuiTexture::onDisable() { UiSystem::get().impl().removeGuiTexture(*this); }
+
+void GuiTexture::reflect(Reflector<GuiTexture>& r) {
+    r.field("texture", &GuiTexture::texture);
+    r.field("color", &GuiTexture::color);
+    r.field("pixelInset", &GuiTexture::pixelInset);
+}
 
 }  // namespace vt

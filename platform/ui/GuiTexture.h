@@ -14,9 +14,7 @@
 #include <string>
 
 #include "platform/core/AlphaTarget.h"
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/math/Math.h"
+#include "platform/core/Behaviour.h"
 #include "platform/ui/Rect.h"
 
 namespace vt {
@@ -35,11 +33,7 @@ public:
     float alpha() const override { return color.a; }
     void setAlpha(float a) override { color.a = a; }
 
-    static void reflect(Reflector<GuiTexture>& r) {
-        r.field("texture", &GuiTexture::texture);
-        r.field("color", &GuiTexture::color);
-        r.field("pixelInset", &GuiTexture::pixelInset);
-    }
+    static void reflect(Reflector<GuiTexture>& r);
 
 private:
     void onEnable() override;

@@ -7,22 +7,19 @@
 
 #include <string>
 
-#include "platform/core/EnumCodec.h"
+#include "platform/core/FieldCodecFwd.h"
 #include "platform/ui/Graphic.h"
 
 namespace vt {
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-template <> struct FieldCodec<FillMethod> : detail::NamedEnumCodec<FillMethod, 3> {
-    static constexpr Names kNames{{{FillMethod::Horizontal, "horizontal"},
-                                   {FillMethod::Vertical, "vertical"},
-                                   {FillMethod::Radial360, "radial360"}}};
-    static const char* typeName() { return "fillMethod"; }
-    static nlohmann::json toJson(FillMethod v) { return write(v, kNames); }
-    static void fromJson(const nlohmann::json& j, FillMethod& v, const ResolveContext&) {
-        read(j, v, kNames, "a fill method");
-    }
+template <> struct EnumNames<FillMethod> {
+    static constexpr const char* typeName = "fillMethod";
+    static constexpr const char* what = "a fill method";
+    static constexpr EnumName<FillMethod> names[] = {{FillMethod::Horizontal, "horizontal"},
+                                                     {FillMethod::Vertical, "vertical"},
+                                                     {FillMethod::Radial360, "radial360"}};
 };
 
 class Image final : public Graphic {
@@ -37,14 +34,7 @@ public:
     float fillAmount() const;
     void setFillAmount(float amount);
 
-    static void reflect(Reflector<Image>& r) {
-        r.base<Graphic>();
-        r.field("sprite", &Image::sprite);
-        r.field("fillMethod", &Image::fillMethod);
-        r.field("fillOrigin", &Image::fillOrigin);
-        r.field("fillClockwise", &Image::fillClockwise);
-        r.field("fillAmount", &Image::fillAmount_);
-    }
+    static void reflect(Reflector<Image>& r);
 
 private:
     float fillAmount_ = 1;

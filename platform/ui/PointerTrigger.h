@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Behaviour.h"
 #include "platform/ui/UiAction.h"
 
 namespace vt {
@@ -28,12 +27,7 @@ public:
     int pressCount() const { return presses_; }
     bool isPressed() const { return presses_ > 0; }
 
-    static void reflect(Reflector<PointerTrigger>& r) {
-        r.field("onPointerDown", &PointerTrigger::onPointerDown);
-        r.field("onPointerUp", &PointerTrigger::onPointerUp);
-        r.field("pointerDownOps", &PointerTrigger::pointerDownOps);
-        r.field("pointerUpOps", &PointerTrigger::pointerUpOps);
-    }
+    static void reflect(Reflector<PointerTrigger>& r);
 
 private:
     friend struct UiSystemImpl;

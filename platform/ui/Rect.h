@@ -3,9 +3,9 @@
 // name depends on the space: GUI rects run from the top-left with y down,
 // screen rects from the bottom-left with y up (as input and cameras do).
 
-#include <nlohmann/json.hpp>
+#include <iosfwd>
 
-#include "platform/core/FieldCodec.h"
+#include "platform/core/FieldCodecFwd.h"
 #include "platform/math/Math.h"
 
 namespace vt {
@@ -35,14 +35,7 @@ struct Rect {
 bool operator==(const Rect& a, const Rect& b);
 std::ostream& operator<<(std::ostream& os, const Rect& r);
 
-// Read and written as [x, y, width, height].
-template <> struct FieldCodec<Rect> {
-    static const char* typeName() { return "rect"; }
-    static nlohmann::json toJson(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
-    static void fromJson(const nlohmann::json& j, Rect& r, const ResolveContext&) {
-        const auto a = detail::floats<4>(j, "[x, y, width, height]");
-        r = {a[0], a[1], a[2], a[3]};
-    }
-};
+// Read and written as [x, y, width, height] (the codec is in UiCodecs.h).
+template <> struct FieldCodec<Rect>;
 
 }  // namespace vt

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -134,6 +135,14 @@ const RectTransform::Attached& RectTransform::attached() const {
         attachedFor_ = count;
     }
     return attached_;
+}
+
+void RectTransform::reflect(Reflector<RectTransform>& r) {
+    r.field("anchorMin", &RectTransform::anchorMin);
+    r.field("anchorMax", &RectTransform::anchorMax);
+    r.field("pivot", &RectTransform::pivot);
+    r.field("anchoredPosition", &RectTransform::anchoredPosition);
+    r.field("sizeDelta", &RectTransform::sizeDelta);
 }
 
 }  // namespace vt

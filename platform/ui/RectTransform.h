@@ -17,9 +17,7 @@
 // whole screen. An element outside any canvas lays out against the screen
 // in plain pixels (and is not drawn).
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/math/Math.h"
+#include "platform/core/Behaviour.h"
 #include "platform/ui/Rect.h"
 
 namespace vt {
@@ -56,13 +54,7 @@ public:
     // The object's RectTransform, added when it has none.
     static RectTransform& require(GameObject& object);
 
-    static void reflect(Reflector<RectTransform>& r) {
-        r.field("anchorMin", &RectTransform::anchorMin);
-        r.field("anchorMax", &RectTransform::anchorMax);
-        r.field("pivot", &RectTransform::pivot);
-        r.field("anchoredPosition", &RectTransform::anchoredPosition);
-        r.field("sizeDelta", &RectTransform::sizeDelta);
-    }
+    static void reflect(Reflector<RectTransform>& r);
 
 private:
     friend struct UiSystemImpl;

@@ -1,5 +1,7 @@
 #include "platform/ui/Text.h"
 
+#include "platform/core/Registry.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 
 namespace vt {
@@ -35,5 +37,14 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const { return layout().height(); }
+
+void Text::reflect(Reflector<Text>& r) {
+    r.base<Graphic>();
+    r.field("text", &Text::text);
+    r.field("fontSize", &Text::fontSize);
+    r.field("alignment", &Text::alignment);
+    r.field("lineSpacing", &Text::lineSpacing);
+    r.field("wrap", &Text::wrap);
+}
 
 }  // namespace vt

@@ -31,14 +31,7 @@ public:
     float preferredWidth() const;
     float preferredHeight() const;
 
-    static void reflect(Reflector<Text>& r) {
-        r.base<Graphic>();
-        r.field("text", &Text::text);
-        r.field("fontSize", &Text::fontSize);
-        r.field("alignment", &Text::alignment);
-        r.field("lineSpacing", &Text::lineSpacing);
-        r.field("wrap", &Text::wrap);
-    }
+    static void reflect(Reflector<Text>& r);
 
 private:
     friend struct UiSystemImpl;

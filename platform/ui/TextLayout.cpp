@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/Font.h"
+
 namespace vt {
 
 float TextLayout::width() const {

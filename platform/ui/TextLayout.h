@@ -9,10 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/EnumCodec.h"
-#include "platform/ui/Font.h"
+#include "platform/core/FieldCodecFwd.h"
 
 namespace vt {
+
+class Font;
 
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
@@ -52,21 +53,18 @@ TextLayout layoutText(const Font& font, std::string_view utf8, float size, float
 float alignedX(TextAnchor anchor, float box, float content);
 float alignedY(TextAnchor anchor, float box, float content);
 
-template <> struct FieldCodec<TextAnchor> : detail::NamedEnumCodec<TextAnchor, 9> {
-    static constexpr Names kNames{{{TextAnchor::UpperLeft, "upperLeft"},
-                                   {TextAnchor::UpperCenter, "upperCenter"},
-                                   {TextAnchor::UpperRight, "upperRight"},
-                                   {TextAnchor::MiddleLeft, "middleLeft"},
-                                   {TextAnchor::MiddleCenter, "middleCenter"},
-                                   {TextAnchor::MiddleRight, "middleRight"},
-                                   {TextAnchor::LowerLeft, "lowerLeft"},
-                                   {TextAnchor::LowerCenter, "lowerCenter"},
-                                   {TextAnchor::LowerRight, "lowerRight"}}};
-    static const char* typeName() { return "textAnchor"; }
-    static nlohmann::json toJson(TextAnchor v) { return write(v, kNames); }
-    static void fromJson(const nlohmann::json& j, TextAnchor& v, const ResolveContext&) {
-        read(j, v, kNames, "a text alignment");
-    }
+template <> struct EnumNames<TextAnchor> {
+    static constexpr const char* typeName = "textAnchor";
+    static constexpr const char* what = "a text alignment";
+    static constexpr EnumName<TextAnchor> names[] = {{TextAnchor::UpperLeft, "upperLeft"},
+                                                     {TextAnchor::UpperCenter, "upperCenter"},
+                                                     {TextAnchor::UpperRight, "upperRight"},
+                                                     {TextAnchor::MiddleLeft, "middleLeft"},
+                                                     {TextAnchor::MiddleCenter, "middleCenter"},
+                                                     {TextAnchor::MiddleRight, "middleRight"},
+                                                     {TextAnchor::LowerLeft, "lowerLeft"},
+                                                     {TextAnchor::LowerCenter, "lowerCenter"},
+                                                     {TextAnchor::LowerRight, "lowerRight"}};
 };
 
 }  // namespace vt

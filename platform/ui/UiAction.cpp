@@ -1,10 +1,27 @@
 #include "platform/ui/UiAction.h"
 
 #include "platform/core/Core.h"
+#include "platform/ui/UiCodecs.h"
 
 namespace vt {
 
+UiArgument::UiArgument(bool value) : json_(nlohmann::json(value).dump()) {}
+UiArgument::UiArgument(int value) : json_(nlohmann::json(value).dump()) {}
+UiArgument::UiArgument(double value) : json_(nlohmann::json(value).dump()) {}
+UiArgument::UiArgument(const char* text) : json_(nlohmann::json(text).dump()) {}
+UiArgument::UiArgument(const std::string& text) : json_(nlohmann::json(text).dump()) {}
+
+UiArgument UiArgument::fromJsonText(std::string json) {
+    UiArgument a;
+    a.json_ = std::move(json);
+    return a;
+}
+
 namespace {
+
+nlohmann::json jsonOf(const UiArgument& a) {
+    return a.isNull() ? nlohmann::json(nullptr) : nlohmann::json::parse(a.jsonText());
+}
 
 std::string describeTarget(const UiAction& a, const GameObject& self) {
     return a.target ? a.target->path() : self.path();
@@ -13,7 +30,7 @@ std::string describeTarget(const UiAction& a, const GameObject& self) {
 void callOn(Component& c, const std::string& operation, const nlohmann::json& args, const GameObject& self,
             std::string_view what) {
     try {
-        c.call(operation, args);
+        callOperation(c, operation, args);
     } catch (const std::exception& e) {
         Log::error("{} of '{}': {}.{} on '{}' failed: {}", what, self.path(), c.typeName(), operation,
                    c.gameObject().path(), e.what());
@@ -36,7 +53,8 @@ void run(const UiAction& a, GameObject& self, std::string_view what) {
         Log::warn("{} of '{}': the target of {} is gone", what, self.path(), a.operation);
         return;
     }
-    const nlohmann::json args = a.argument.is_null() ? nlohmann::json::array() : nlohmann::json::array({a.argument});
+    const nlohmann::json args =
+        a.argument.isNull() ? nlohmann::json::array() : nlohmann::json::array({jsonOf(a.argument)});
     if (!a.component.empty()) {
         Component* c = target->getComponent(a.component);
         if (!c) {
@@ -67,7 +85,7 @@ nlohmann::json FieldCodec<UiAction>::toJson(const UiAction& a) {
     nlohmann::json j = {{"operation", a.operation}};
     if (a.target.id() != ObjectId{}) j["target"] = FieldCodec<Ref<GameObject>>::toJson(a.target);
     if (!a.component.empty()) j["component"] = a.component;
-    if (!a.argument.is_null()) j["argument"] = a.argument;
+    if (!a.argument.isNull()) j["argument"] = jsonOf(a.argument);
     return j;
 }
 
@@ -83,7 +101,8 @@ void FieldCodec<UiAction>::fromJson(const nlohmann::json& j, UiAction& a, const 
     out.operation = op->get<std::string>();
     if (const auto c = j.find("component"); c != j.end()) FieldCodec<std::string>::fromJson(*c, out.component, ctx);
     if (const auto t = j.find("target"); t != j.end()) FieldCodec<Ref<GameObject>>::fromJson(*t, out.target, ctx);
-    if (const auto arg = j.find("argument"); arg != j.end()) out.argument = *arg;
+    if (const auto arg = j.find("argument"); arg != j.end() && !arg->is_null())
+        out.argument = UiArgument::fromJsonText(arg->dump());
     a = std::move(out);
 }
 

@@ -10,24 +10,43 @@
 // component of the target that has it; `argument` may be left out for an
 // operation without one (an object argument is written as its path).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/FieldCodec.h"
+#include "platform/core/FieldCodecFwd.h"
 #include "platform/core/Object.h"
 
 namespace vt {
 
 class GameObject;
 
+// The argument of an action: none, or one JSON value, kept as its JSON text
+// so that this header (which button headers include) needs no JSON.
+class UiArgument {
+public:
+    UiArgument() = default;
+    UiArgument(std::nullptr_t) {}
+    UiArgument(bool value);
+    UiArgument(int value);
+    UiArgument(double value);
+    UiArgument(const char* text);
+    UiArgument(const std::string& text);
+    static UiArgument fromJsonText(std::string json);
+
+    bool isNull() const { return json_.empty(); }
+    const std::string& jsonText() const { return json_; }  // empty: none
+
+private:
+    std::string json_;
+};
+
 struct UiAction {
     Ref<GameObject> target;  // unset: the object the action sits on
     std::string component;   // registered type name; empty: every component with the operation
     std::string operation;
-    nlohmann::json argument;  // null: none
+    UiArgument argument;     // null: none
 };
 
 // Runs the actions, then the plain operation names on `self`. Failures are
@@ -36,10 +55,7 @@ struct UiAction {
 void runUiActions(const std::vector<UiAction>& actions, const std::vector<std::string>& operations, GameObject& self,
                   std::string_view what);
 
-template <> struct FieldCodec<UiAction> {
-    static const char* typeName() { return "uiAction"; }
-    static nlohmann::json toJson(const UiAction& a);
-    static void fromJson(const nlohmann::json& j, UiAction& a, const ResolveContext& ctx);
-};
+// The codec is in UiCodecs.h.
+template <> struct FieldCodec<UiAction>;
 
 }  // namespace vt

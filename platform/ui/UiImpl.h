@@ -7,6 +7,7 @@
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiSystem.h"

@@ -1,6 +1,7 @@
 #include "platform/visual/Light.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 
 namespace vt {
@@ -11,6 +12,12 @@ Light* Light::main() {
     for (Light* l : findObjectsOfType<Light>())
         if (l->isActiveAndEnabled()) return l;
     return nullptr;
+}
+
+void Light::reflect(Reflector<Light>& r) {
+    r.field("color", &Light::color);
+    r.field("intensity", &Light::intensity);
+    r.field("shadows", &Light::shadows);
 }
 
 }  // namespace vt

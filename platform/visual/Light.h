@@ -4,9 +4,7 @@
 // ignored) and casts the shadows RenderSettings asks for. Without a light
 // only ambient light and emission show.
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/math/Math.h"
+#include "platform/core/Behaviour.h"
 
 namespace vt {
 
@@ -20,11 +18,7 @@ public:
     // The light in use: the first enabled one, or null.
     static Light* main();
 
-    static void reflect(Reflector<Light>& r) {
-        r.field("color", &Light::color);
-        r.field("intensity", &Light::intensity);
-        r.field("shadows", &Light::shadows);
-    }
+    static void reflect(Reflector<Light>& r);
 };
 
 }  // namespace vt

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/visual/MaterialCodec.h"
+
 namespace vt {
 
 nlohmann::json FieldCodec<Material>::toJson(const Material& m) {

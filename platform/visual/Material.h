@@ -12,9 +12,8 @@
 
 #include <cstdint>
 
-#include "platform/core/FieldCodec.h"
+#include "platform/core/FieldCodecFwd.h"
 #include "platform/math/Math.h"
-#include "platform/core/EnumCodec.h"
 
 namespace vt {
 
@@ -37,22 +36,16 @@ struct Material {
     }
 };
 
-template <> struct FieldCodec<TextureKind> : detail::NamedEnumCodec<TextureKind, 4> {
-    static constexpr Names kNames{{{TextureKind::None, "none"},
-                                   {TextureKind::Checker, "checker"},
-                                   {TextureKind::Noise, "noise"},
-                                   {TextureKind::Stripes, "stripes"}}};
-    static const char* typeName() { return "texture"; }
-    static nlohmann::json toJson(TextureKind v) { return write(v, kNames); }
-    static void fromJson(const nlohmann::json& j, TextureKind& v, const ResolveContext&) {
-        read(j, v, kNames, "a procedural texture");
-    }
+template <> struct EnumNames<TextureKind> {
+    static constexpr const char* typeName = "texture";
+    static constexpr const char* what = "a procedural texture";
+    static constexpr EnumName<TextureKind> names[] = {{TextureKind::None, "none"},
+                                                      {TextureKind::Checker, "checker"},
+                                                      {TextureKind::Noise, "noise"},
+                                                      {TextureKind::Stripes, "stripes"}};
 };
 
-template <> struct FieldCodec<Material> {
-    static const char* typeName() { return "material"; }
-    static nlohmann::json toJson(const Material& m);
-    static void fromJson(const nlohmann::json& j, Material& m, const ResolveContext& ctx);
-};
+// The codec is in MaterialCodec.h.
+template <> struct FieldCodec<Material>;
 
 }  // namespace vt

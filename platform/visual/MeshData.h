@@ -13,9 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/FieldCodec.h"
+#include "platform/core/FieldCodecFwd.h"
 #include "platform/math/Math.h"
-#include "platform/core/EnumCodec.h"
 
 namespace vt {
 
@@ -55,17 +54,16 @@ MeshData buildMesh(const MeshShape& shape);
 // triangles buildMesh makes; 0 outside the patch.
 float terrainHeightAt(const MeshShape& shape, float x, float z);
 
-template <> struct FieldCodec<MeshKind> : detail::NamedEnumCodec<MeshKind, 7> {
-    static constexpr Names kNames{{{MeshKind::Box, "box"},
-                                   {MeshKind::Sphere, "sphere"},
-                                   {MeshKind::Cylinder, "cylinder"},
-                                   {MeshKind::Capsule, "capsule"},
-                                   {MeshKind::Cone, "cone"},
-                                   {MeshKind::Plane, "plane"},
-                                   {MeshKind::Terrain, "terrain"}}};
-    static const char* typeName() { return "meshKind"; }
-    static nlohmann::json toJson(MeshKind v) { return write(v, kNames); }
-    static void fromJson(const nlohmann::json& j, MeshKind& v, const ResolveContext&) { read(j, v, kNames, "a mesh kind"); }
+template <> struct EnumNames<MeshKind> {
+    static constexpr const char* typeName = "meshKind";
+    static constexpr const char* what = "a mesh kind";
+    static constexpr EnumName<MeshKind> names[] = {{MeshKind::Box, "box"},
+                                                   {MeshKind::Sphere, "sphere"},
+                                                   {MeshKind::Cylinder, "cylinder"},
+                                                   {MeshKind::Capsule, "capsule"},
+                                                   {MeshKind::Cone, "cone"},
+                                                   {MeshKind::Plane, "plane"},
+                                                   {MeshKind::Terrain, "terrain"}};
 };
 
 }  // namespace vt

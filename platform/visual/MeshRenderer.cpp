@@ -1,5 +1,8 @@
 #include "platform/visual/MeshRenderer.h"
 
+#include "platform/core/Registry.h"
+#include "platform/visual/MaterialCodec.h"
+
 
 namespace vt {
 
@@ -33,6 +36,16 @@ void MeshRenderer::setColor(Color c) {
 void MeshRenderer::setAlpha(float a) {
     if (materials.empty()) materials.emplace_back();
     for (Material& m : materials) m.color.a = a;
+}
+
+void MeshRenderer::reflect(Reflector<MeshRenderer>& r) {
+    r.field("mesh", &MeshRenderer::mesh);
+    r.field("size", &MeshRenderer::size);
+    r.field("segments", &MeshRenderer::segments);
+    r.field("seed", &MeshRenderer::seed);
+    r.field("materials", &MeshRenderer::materials);
+    r.field("castShadows", &MeshRenderer::castShadows);
+    r.field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
 }  // namespace vt

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "platform/core/AlphaTarget.h"
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
+#include "platform/core/Behaviour.h"
 #include "platform/visual/Material.h"
 #include "platform/visual/MeshData.h"
 
@@ -40,15 +39,7 @@ public:
     float alpha() const override { return material().color.a; }
     void setAlpha(float a) override;
 
-    static void reflect(Reflector<MeshRenderer>& r) {
-        r.field("mesh", &MeshRenderer::mesh);
-        r.field("size", &MeshRenderer::size);
-        r.field("segments", &MeshRenderer::segments);
-        r.field("seed", &MeshRenderer::seed);
-        r.field("materials", &MeshRenderer::materials);
-        r.field("castShadows", &MeshRenderer::castShadows);
-        r.field("receiveShadows", &MeshRenderer::receiveShadows);
-    }
+    static void reflect(Reflector<MeshRenderer>& r);
 };
 
 }  // namespace vt

@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -114,6 +115,31 @@ void ParticleSystem::simulate(float dt) {
     } else {
         emitting_ = false;
     }
+}
+
+void ParticleSystem::reflect(Reflector<ParticleSystem>& r) {
+    r.field("playOnAwake", &ParticleSystem::playOnAwake);
+    r.field("looping", &ParticleSystem::looping);
+    r.field("duration", &ParticleSystem::duration);
+    r.field("burst", &ParticleSystem::burst);
+    r.field("rate", &ParticleSystem::rate);
+    r.field("maxParticles", &ParticleSystem::maxParticles);
+    r.field("lifetime", &ParticleSystem::lifetime);
+    r.field("lifetimeRandomness", &ParticleSystem::lifetimeRandomness);
+    r.field("speed", &ParticleSystem::speed);
+    r.field("speedRandomness", &ParticleSystem::speedRandomness);
+    r.field("spreadAngle", &ParticleSystem::spreadAngle);
+    r.field("radius", &ParticleSystem::radius);
+    r.field("gravity", &ParticleSystem::gravity);
+    r.field("startColor", &ParticleSystem::startColor);
+    r.field("endColor", &ParticleSystem::endColor);
+    r.field("startSize", &ParticleSystem::startSize);
+    r.field("endSize", &ParticleSystem::endSize);
+    r.field("blend", &ParticleSystem::blend);
+    r.op("Play", &ParticleSystem::Play);
+    r.op("Stop", &ParticleSystem::Stop);
+    r.op("Clear", &ParticleSystem::Clear);
+    r.op("Emit", &ParticleSystem::Emit);
 }
 
 }  // namespace vt

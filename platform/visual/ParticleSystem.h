@@ -19,22 +19,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/math/Math.h"
-#include "platform/core/EnumCodec.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldCodecFwd.h"
 
 namespace vt {
 
 enum class ParticleBlend : uint8_t { Additive, Alpha };
 
-template <> struct FieldCodec<ParticleBlend> : detail::NamedEnumCodec<ParticleBlend, 2> {
-    static constexpr Names kNames{{{ParticleBlend::Additive, "additive"}, {ParticleBlend::Alpha, "alpha"}}};
-    static const char* typeName() { return "particleBlend"; }
-    static nlohmann::json toJson(ParticleBlend v) { return write(v, kNames); }
-    static void fromJson(const nlohmann::json& j, ParticleBlend& v, const ResolveContext&) {
-        read(j, v, kNames, "a particle blend");
-    }
+template <> struct EnumNames<ParticleBlend> {
+    static constexpr const char* typeName = "particleBlend";
+    static constexpr const char* what = "a particle blend";
+    static constexpr EnumName<ParticleBlend> names[] = {{ParticleBlend::Additive, "additive"},
+                                                        {ParticleBlend::Alpha, "alpha"}};
 };
 
 struct Particle {
@@ -83,30 +79,7 @@ public:
     // Advances the simulation by dt seconds (lateUpdate does this each frame).
     void simulate(float dt);
 
-    static void reflect(Reflector<ParticleSystem>& r) {
-        r.field("playOnAwake", &ParticleSystem::playOnAwake);
-        r.field("looping", &ParticleSystem::looping);
-        r.field("duration", &ParticleSystem::duration);
-        r.field("burst", &ParticleSystem::burst);
-        r.field("rate", &ParticleSystem::rate);
-        r.field("maxParticles", &ParticleSystem::maxParticles);
-        r.field("lifetime", &ParticleSystem::lifetime);
-        r.field("lifetimeRandomness", &ParticleSystem::lifetimeRandomness);
-        r.field("speed", &ParticleSystem::speed);
-        r.field("speedRandomness", &ParticleSystem::speedRandomness);
-        r.field("spreadAngle", &ParticleSystem::spreadAngle);
-        r.field("radius", &ParticleSystem::radius);
-        r.field("gravity", &ParticleSystem::gravity);
-        r.field("startColor", &ParticleSystem::startColor);
-        r.field("endColor", &ParticleSystem::endColor);
-        r.field("startSize", &ParticleSystem::startSize);
-        r.field("endSize", &ParticleSystem::endSize);
-        r.field("blend", &ParticleSystem::blend);
-        r.op("Play", &ParticleSystem::Play);
-        r.op("Stop", &ParticleSystem::Stop);
-        r.op("Clear", &ParticleSystem::Clear);
-        r.op("Emit", &ParticleSystem::Emit);
-    }
+    static void reflect(Reflector<ParticleSystem>& r);
 
 private:
     void awake() override;

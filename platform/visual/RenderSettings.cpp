@@ -1,6 +1,7 @@
 #include "platform/visual/RenderSettings.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Registry.h"
 
 namespace vt {
 
@@ -28,6 +29,21 @@ RenderLook RenderSettings::current() {
     look.shadowDistance = s->shadowDistance;
     look.shadowStrength = s->shadowStrength;
     return look;
+}
+
+void RenderSettings::reflect(Reflector<RenderSettings>& r) {
+    r.field("skyTop", &RenderSettings::skyTop);
+    r.field("skyBottom", &RenderSettings::skyBottom);
+    r.field("ambientLight", &RenderSettings::ambientLight);
+    r.field("fog", &RenderSettings::fog);
+    r.field("fogMode", &RenderSettings::fogMode);
+    r.field("fogColor", &RenderSettings::fogColor);
+    r.field("fogDensity", &RenderSettings::fogDensity);
+    r.field("fogStartDistance", &RenderSettings::fogStartDistance);
+    r.field("fogEndDistance", &RenderSettings::fogEndDistance);
+    r.field("shadows", &RenderSettings::shadows);
+    r.field("shadowDistance", &RenderSettings::shadowDistance);
+    r.field("shadowStrength", &RenderSettings::shadowStrength);
 }
 
 }  // namespace vt

@@ -8,22 +8,19 @@
 // front of the camera; surfaces beyond get none. `shadowStrength` is how
 // much of the sun a shadow takes away (0 none, 1 all).
 
-#include "platform/core/Component.h"
-#include "platform/core/Registry.h"
-#include "platform/math/Math.h"
-#include "platform/core/EnumCodec.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldCodecFwd.h"
 
 namespace vt {
 
 enum class FogMode : uint8_t { Linear, Exponential, ExponentialSquared };
 
-template <> struct FieldCodec<FogMode> : detail::NamedEnumCodec<FogMode, 3> {
-    static constexpr Names kNames{{{FogMode::Linear, "linear"},
-                                   {FogMode::Exponential, "exponential"},
-                                   {FogMode::ExponentialSquared, "exponentialSquared"}}};
-    static const char* typeName() { return "fogMode"; }
-    static nlohmann::json toJson(FogMode v) { return write(v, kNames); }
-    static void fromJson(const nlohmann::json& j, FogMode& v, const ResolveContext&) { read(j, v, kNames, "a fog mode"); }
+template <> struct EnumNames<FogMode> {
+    static constexpr const char* typeName = "fogMode";
+    static constexpr const char* what = "a fog mode";
+    static constexpr EnumName<FogMode> names[] = {{FogMode::Linear, "linear"},
+                                                  {FogMode::Exponential, "exponential"},
+                                                  {FogMode::ExponentialSquared, "exponentialSquared"}};
 };
 
 // The values the renderer uses; also what applies with no component in the scene.
@@ -63,20 +60,7 @@ public:
     // What the renderer draws with: the active component's values, else the defaults.
     static RenderLook current();
 
-    static void reflect(Reflector<RenderSettings>& r) {
-        r.field("skyTop", &RenderSettings::skyTop);
-        r.field("skyBottom", &RenderSettings::skyBottom);
-        r.field("ambientLight", &RenderSettings::ambientLight);
-        r.field("fog", &RenderSettings::fog);
-        r.field("fogMode", &RenderSettings::fogMode);
-        r.field("fogColor", &RenderSettings::fogColor);
-        r.field("fogDensity", &RenderSettings::fogDensity);
-        r.field("fogStartDistance", &RenderSettings::fogStartDistance);
-        r.field("fogEndDistance", &RenderSettings::fogEndDistance);
-        r.field("shadows", &RenderSettings::shadows);
-        r.field("shadowDistance", &RenderSettings::shadowDistance);
-        r.field("shadowStrength", &RenderSettings::shadowStrength);
-    }
+    static void reflect(Reflector<RenderSettings>& r);
 };
 
 }  // namespace vt

@@ -141,17 +141,17 @@ TEST_F(AdManagerTest, AVideoEndingReleasesOnlyTheLatestCallbackOnce) {
 }
 
 TEST_F(AdManagerTest, TheDriverReachesTheEntryPointsWithPlainArguments) {
-    scheduler.call("RunActions", nlohmann::json::array({1, 0, 0}));
+    callOperation(scheduler, "RunActions", nlohmann::json::array({1, 0, 0}));
     EXPECT_EQ(rules->pagesSeen, std::vector<int>{1});
-    EXPECT_THROW(scheduler.call("RunActions", nlohmann::json::array({12, 0, 0})), std::invalid_argument);
-    EXPECT_THROW(scheduler.call("RunActions", nlohmann::json::array({-1, 0, 0})), std::invalid_argument);
+    EXPECT_THROW(callOperation(scheduler, "RunActions", nlohmann::json::array({12, 0, 0})), std::invalid_argument);
+    EXPECT_THROW(callOperation(scheduler, "RunActions", nlohmann::json::array({-1, 0, 0})), std::invalid_argument);
 
     rules->rateOpens = true;
-    scheduler.call("ShowRatePopWithCallback", nlohmann::json::array({4}));
-    scheduler.call("RatePopupCheckDone", nlohmann::json::array());
-    scheduler.call("ShowRewardVideo", nlohmann::json::array({100, 1}));
+    callOperation(scheduler, "ShowRatePopWithCallback", nlohmann::json::array({4}));
+    callOperation(scheduler, "RatePopupCheckDone", nlohmann::json::array());
+    callOperation(scheduler, "ShowRewardVideo", nlohmann::json::array({100, 1}));
     EXPECT_EQ(events("toast").size(), 1u);
-    scheduler.call("ShowToast", nlohmann::json::array({"hello"}));
+    callOperation(scheduler, "ShowToast", nlohmann::json::array({"hello"}));
     EXPECT_EQ(events("toast").back().data["text"], "hello");
 }
 

@@ -5,6 +5,7 @@
 #include "game/weapons/InputControllerMobile.h"
 #include "game/weapons/RotationController.h"
 #include "game/weapons/TouchScreenVal.h"
+#include "game/weapons/TouchScreenValCodec.h"
 #include "platform/input/Input.h"
 #include "support/GameTest.h"
 

@@ -245,10 +245,10 @@ TEST_F(AnimatorTest, WrongParameterIsWarnedOnceAndChangesNothing) {
 
 TEST_F(AnimatorTest, OperationsReachTheMachineByName) {
     Animator& a = animator("Gunner");
-    a.call("setInteger", nlohmann::json::array({"playerCount", 10}));
+    callOperation(a, "setInteger", nlohmann::json::array({"playerCount", 10}));
     frames(10);
-    EXPECT_EQ(a.call("currentStateName", nlohmann::json::array()), "Player_rocket_idle");
-    EXPECT_EQ(a.call("getInteger", nlohmann::json::array({"playerCount"})), 10);
+    EXPECT_EQ(callOperation(a, "currentStateName", nlohmann::json::array()), "Player_rocket_idle");
+    EXPECT_EQ(callOperation(a, "getInteger", nlohmann::json::array({"playerCount"})), 10);
 }
 
 TEST_F(AnimatorTest, ChangingTheControllerRestartsWithTheNewMachine) {

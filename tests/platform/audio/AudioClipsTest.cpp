@@ -9,6 +9,8 @@
 
 #include "AudioTestSupport.h"
 
+#include "platform/audio/AudioClipCodec.h"
+
 namespace vt::test {
 namespace {
 

@@ -224,9 +224,9 @@ TEST_F(SceneTest, StaticsResetAndRefsIntoAnUnloadedSceneReadNull) {
 TEST_F(SceneTest, OperationsAndFieldsGoThroughTheRegistry) {
     loadA();
     Holder& h = holderAt("Board");
-    EXPECT_EQ(h.call("Add", {2, 3}), 9);
-    EXPECT_THROW(h.call("Add", {2}), std::invalid_argument);
-    EXPECT_THROW(h.call("Nope", nlohmann::json::array()), std::invalid_argument);
+    EXPECT_EQ(callOperation(h, "Add", {2, 3}), 9);
+    EXPECT_THROW(callOperation(h, "Add", {2}), std::invalid_argument);
+    EXPECT_THROW(callOperation(h, "Nope", nlohmann::json::array()), std::invalid_argument);
     const FieldInfo* f = h.type().field("offset");
     f->set(h, {4, 5, 6}, liveScene());
     EXPECT_EQ(f->get(h), nlohmann::json({4.0, 5.0, 6.0}));

@@ -3,7 +3,9 @@
 #include <glm/vec4.hpp>
 
 #include "MathTestUtil.h"
+#include "platform/math/Glm.h"
 #include "platform/math/Math.h"
+#include "platform/math/Trs.h"
 
 namespace vt {
 namespace {
@@ -38,7 +40,7 @@ TEST(Color, ArithmeticIsComponentwise) {
     EXPECT_EQ(Color::white() * 0.5f, Color(0.5f, 0.5f, 0.5f, 0.5f));
     EXPECT_EQ(0.5f * Color::cyan(), Color(0.0f, 0.5f, 0.5f, 0.5f));
     EXPECT_NE(Color::magenta(), Color(1.0f, 0.0f, 1.0f, 0.999f));
-    EXPECT_EQ(Color::fromGlm(Color::blue().toGlm()), Color::blue());
+    EXPECT_EQ(toColor(toGlm(Color::blue())), Color::blue());
 }
 
 TEST(Trs, MatchesPositionPlusRotatedScaledPoint) {
@@ -61,7 +63,7 @@ TEST(Trs, MatchesPositionPlusRotatedScaledPoint) {
             SCOPED_TRACE(::testing::Message() << "trs(" << c.position << ", " << c.rotation << ", " << c.scale
                                               << ") * " << p);
             const Vector3 expected = c.position + c.rotation * Vector3::scale(c.scale, p);
-            const glm::vec4 raw = m * glm::vec4(p.toGlm(), 1.0f);
+            const glm::vec4 raw = m * glm::vec4(toGlm(p), 1.0f);
             EXPECT_TRUE(near({raw.x, raw.y, raw.z}, expected, 1e-5f));
             EXPECT_FLOAT_EQ(raw.w, 1.0f);
             EXPECT_TRUE(near(multiplyPoint(m, p), expected, 1e-5f));

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MathTestUtil.h"
+#include "platform/math/Glm.h"
 #include "platform/math/Math.h"
 
 namespace vt {
@@ -423,12 +424,12 @@ TEST(Quaternion, RotateTowardsStepsAndLandsExactlyOnTarget) {
 
 TEST(Quaternion, GlmConversionKeepsComponentsAndRotation) {
     const Quaternion q = Quaternion::euler(15, -70, 40);
-    const glm::quat g = q.toGlm();
+    const glm::quat g = toGlm(q);
     EXPECT_EQ(g.w, q.w);
     EXPECT_EQ(g.x, q.x);
-    EXPECT_TRUE(exactly(Quaternion::fromGlm(g), q));
+    EXPECT_TRUE(exactly(toQuaternion(g), q));
     const Vector3 v{1, 2, 3};
-    EXPECT_TRUE(near(Vector3::fromGlm(g * v.toGlm()), q * v, 1e-5f));
+    EXPECT_TRUE(near(toVector3(g * toGlm(v)), q * v, 1e-5f));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "MathTestUtil.h"
+#include "platform/math/Glm.h"
 #include "platform/math/Math.h"
 
 namespace vt {
@@ -271,7 +272,7 @@ TEST(Vector4, BasicsAndConversions) {
     EXPECT_FLOAT_EQ(Vector4::dot(v, Vector4::one()), 10.0f);
     EXPECT_FLOAT_EQ((Vector4{1.0f, 1.0f, 1.0f, 1.0f}).magnitude(), 2.0f);
     EXPECT_EQ(Vector4::lerp(Vector4::zero(), v, 2.0f), v);
-    EXPECT_EQ(Vector4::fromGlm(v.toGlm()), v);
+    EXPECT_EQ(toVector4(toGlm(v)), v);
     EXPECT_NE(v, v + Vector4(0.0f, 0.0f, 0.0f, 1e-4f));
 }
 

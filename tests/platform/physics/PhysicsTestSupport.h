@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "support/EngineFixture.h"
+#include "platform/physics/TriangleMesh.h"
 
 namespace vt::test {
 

@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 #include "platform/visual/Light.h"
 #include "platform/visual/Material.h"
+#include "platform/visual/MaterialCodec.h"
 #include "platform/visual/ParticleSystem.h"
 #include "platform/visual/RenderSettings.h"
 

@@ -115,10 +115,10 @@ TEST_F(Particles, ShowingTheObjectPlaysIt) {
     g.setActive(true);
     engine().runFrame();
     EXPECT_EQ(ps.particleCount(), 0);
-    ps.call("Play", nlohmann::json::array());
+    callOperation(ps, "Play", nlohmann::json::array());
     engine().runFrame();
     EXPECT_EQ(ps.particleCount(), 4);
-    ps.call("Emit", {3});
+    callOperation(ps, "Emit", {3});
     EXPECT_EQ(ps.particleCount(), 7);
     ps.Clear();
     EXPECT_EQ(ps.particleCount(), 0);

@@ -5,6 +5,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/core/Camera.h"
+#include "platform/ui/UiCodecs.h"
 
 namespace vt::test {
 namespace {
