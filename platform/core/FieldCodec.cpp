@@ -69,4 +69,65 @@ void FieldCodec<Ref<GameObject>>::fromJson(const nlohmann::json& j, Ref<GameObje
     r = Ref<GameObject>(&g);
 }
 
+// ---- the common field types ---------------------------------------------------
+
+nlohmann::json detail::integerToJson(long long v) { return v; }
+
+long long detail::readInteger(const nlohmann::json& j, double low, double high, unsigned long long highExact) {
+    if (!j.is_number()) wrongType("an integer", j);
+    const double d = j.get<double>();
+    if (std::floor(d) != d) wrongType("an integer", j);
+    if (j.is_number_unsigned() ? j.get<unsigned long long>() > highExact : (d < low || d > high))
+        throw FieldError("integer " + j.dump() + " is out of range");
+    return j.is_number_integer() ? j.get<long long>() : static_cast<long long>(d);
+}
+
+nlohmann::json detail::floatToJson(double v) { return v; }
+
+nlohmann::json FieldCodec<bool>::toJson(bool v) { return v; }
+
+void FieldCodec<bool>::fromJson(const nlohmann::json& j, bool& v, const ResolveContext&) {
+    if (!j.is_boolean()) detail::wrongType("a boolean", j);
+    v = j.get<bool>();
+}
+
+nlohmann::json FieldCodec<std::string>::toJson(const std::string& v) { return v; }
+
+void FieldCodec<std::string>::fromJson(const nlohmann::json& j, std::string& v, const ResolveContext&) {
+    if (!j.is_string()) detail::wrongType("a text", j);
+    v = j.get<std::string>();
+}
+
+nlohmann::json FieldCodec<Vector2>::toJson(Vector2 v) { return {v.x, v.y}; }
+
+void FieldCodec<Vector2>::fromJson(const nlohmann::json& j, Vector2& v, const ResolveContext&) {
+    auto a = detail::floats<2>(j, "[x, y]");
+    v = {a[0], a[1]};
+}
+
+nlohmann::json FieldCodec<Vector3>::toJson(Vector3 v) { return {v.x, v.y, v.z}; }
+
+void FieldCodec<Vector3>::fromJson(const nlohmann::json& j, Vector3& v, const ResolveContext&) {
+    auto a = detail::floats<3>(j, "[x, y, z]");
+    v = {a[0], a[1], a[2]};
+}
+
+// Rotations read as Euler angles [x, y, z] in degrees (or a quaternion [x, y, z, w]).
+nlohmann::json FieldCodec<Quaternion>::toJson(Quaternion q) {
+    const Vector3 e = q.eulerAngles();
+    return {e.x, e.y, e.z};
+}
+
+void FieldCodec<Quaternion>::fromJson(const nlohmann::json& j, Quaternion& q, const ResolveContext&) {
+    auto a = detail::floats<4>(j, "Euler angles [x, y, z]", 3);
+    q = j.size() == 3 ? Quaternion::euler(a[0], a[1], a[2]) : Quaternion(a[0], a[1], a[2], a[3]).normalized();
+}
+
+nlohmann::json FieldCodec<Color>::toJson(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+void FieldCodec<Color>::fromJson(const nlohmann::json& j, Color& c, const ResolveContext&) {
+    auto a = detail::floats<4>(j, "a colour [r, g, b] or [r, g, b, a]", 3);
+    c = Color(a[0], a[1], a[2], j.size() == 4 ? a[3] : 1.f);
+}
+
 }  // namespace vt

@@ -57,34 +57,37 @@ namespace detail {
 template <class E> concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
 }  // namespace detail
 
+// The codecs of the common field types are defined once, in FieldCodec.cpp:
+// inlined into every reflected field, JSON's constructors and destructors
+// were most of each component source file's compile time.
+namespace detail {
+nlohmann::json integerToJson(long long v);
+// The value of an integer field of a type from `low` to `high` (`highExact`
+// for unsigned JSON numbers); a FieldError otherwise.
+long long readInteger(const nlohmann::json& j, double low, double high, unsigned long long highExact);
+nlohmann::json floatToJson(double v);
+}  // namespace detail
+
 template <> struct FieldCodec<bool> {
     static const char* typeName() { return "bool"; }
-    static nlohmann::json toJson(bool v) { return v; }
-    static void fromJson(const nlohmann::json& j, bool& v, const ResolveContext&) {
-        if (!j.is_boolean()) detail::wrongType("a boolean", j);
-        v = j.get<bool>();
-    }
+    static nlohmann::json toJson(bool v);
+    static void fromJson(const nlohmann::json& j, bool& v, const ResolveContext&);
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static const char* typeName() { return "int"; }
-    static nlohmann::json toJson(T v) { return v; }
+    static nlohmann::json toJson(T v) { return detail::integerToJson(static_cast<long long>(v)); }
     static void fromJson(const nlohmann::json& j, T& v, const ResolveContext&) {
-        if (!j.is_number()) detail::wrongType("an integer", j);
-        const double d = j.get<double>();
-        if (std::floor(d) != d) detail::wrongType("an integer", j);
-        if (j.is_number_unsigned() ? j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<T>::max())
-                                   : (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                                      d > static_cast<double>(std::numeric_limits<T>::max())))
-            throw FieldError("integer " + j.dump() + " is out of range");
-        v = j.is_number_integer() ? static_cast<T>(j.get<long long>()) : static_cast<T>(d);
+        v = static_cast<T>(detail::readInteger(j, static_cast<double>(std::numeric_limits<T>::min()),
+                                               static_cast<double>(std::numeric_limits<T>::max()),
+                                               static_cast<unsigned long long>(std::numeric_limits<T>::max())));
     }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static const char* typeName() { return "float"; }
-    static nlohmann::json toJson(T v) { return v; }
+    static nlohmann::json toJson(T v) { return detail::floatToJson(static_cast<double>(v)); }
     static void fromJson(const nlohmann::json& j, T& v, const ResolveContext&) { v = static_cast<T>(detail::number(j)); }
 };
 
@@ -134,11 +137,8 @@ template <class T> struct FieldCodec<T, std::enable_if_t<detail::NamedEnum<T>>> 
 
 template <> struct FieldCodec<std::string> {
     static const char* typeName() { return "text"; }
-    static nlohmann::json toJson(const std::string& v) { return v; }
-    static void fromJson(const nlohmann::json& j, std::string& v, const ResolveContext&) {
-        if (!j.is_string()) detail::wrongType("a text", j);
-        v = j.get<std::string>();
-    }
+    static nlohmann::json toJson(const std::string& v);
+    static void fromJson(const nlohmann::json& j, std::string& v, const ResolveContext&);
 };
 
 namespace detail {
@@ -152,42 +152,27 @@ template <size_t N> std::array<float, N> floats(const nlohmann::json& j, const c
 
 template <> struct FieldCodec<Vector2> {
     static const char* typeName() { return "vector2"; }
-    static nlohmann::json toJson(Vector2 v) { return {v.x, v.y}; }
-    static void fromJson(const nlohmann::json& j, Vector2& v, const ResolveContext&) {
-        auto a = detail::floats<2>(j, "[x, y]");
-        v = {a[0], a[1]};
-    }
+    static nlohmann::json toJson(Vector2 v);
+    static void fromJson(const nlohmann::json& j, Vector2& v, const ResolveContext&);
 };
 
 template <> struct FieldCodec<Vector3> {
     static const char* typeName() { return "vector3"; }
-    static nlohmann::json toJson(Vector3 v) { return {v.x, v.y, v.z}; }
-    static void fromJson(const nlohmann::json& j, Vector3& v, const ResolveContext&) {
-        auto a = detail::floats<3>(j, "[x, y, z]");
-        v = {a[0], a[1], a[2]};
-    }
+    static nlohmann::json toJson(Vector3 v);
+    static void fromJson(const nlohmann::json& j, Vector3& v, const ResolveContext&);
 };
 
 // Rotations read as Euler angles [x, y, z] in degrees (or a quaternion [x, y, z, w]).
 template <> struct FieldCodec<Quaternion> {
     static const char* typeName() { return "rotation"; }
-    static nlohmann::json toJson(Quaternion q) {
-        const Vector3 e = q.eulerAngles();
-        return {e.x, e.y, e.z};
-    }
-    static void fromJson(const nlohmann::json& j, Quaternion& q, const ResolveContext&) {
-        auto a = detail::floats<4>(j, "Euler angles [x, y, z]", 3);
-        q = j.size() == 3 ? Quaternion::euler(a[0], a[1], a[2]) : Quaternion(a[0], a[1], a[2], a[3]).normalized();
-    }
+    static nlohmann::json toJson(Quaternion q);
+    static void fromJson(const nlohmann::json& j, Quaternion& q, const ResolveContext&);
 };
 
 template <> struct FieldCodec<Color> {
     static const char* typeName() { return "color"; }
-    static nlohmann::json toJson(Color c) { return {c.r, c.g, c.b, c.a}; }
-    static void fromJson(const nlohmann::json& j, Color& c, const ResolveContext&) {
-        auto a = detail::floats<4>(j, "a colour [r, g, b] or [r, g, b, a]", 3);
-        c = Color(a[0], a[1], a[2], j.size() == 4 ? a[3] : 1.f);
-    }
+    static nlohmann::json toJson(Color v);
+    static void fromJson(const nlohmann::json& j, Color& v, const ResolveContext&);
 };
 
 template <class V> struct FieldCodec<std::vector<V>> {
