@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds (warnings are errors) and runs every test; then runs the
 # suite again under AddressSanitizer and UBSan, all but the window tests
-# (label "window", left out by the asan test preset): they run in the
-# release pass, and under the sanitizers the software GL driver is slow.
+# (test_window, label "window", neither built nor run there): they run in
+# the release pass, and under the sanitizers the software GL driver is slow.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
