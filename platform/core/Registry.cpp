@@ -6,8 +6,6 @@
 
 #include <cxxabi.h>
 
-#include "platform/core/Transform.h"
-
 namespace vt {
 namespace {
 

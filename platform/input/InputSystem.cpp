@@ -5,7 +5,6 @@
 #include <cctype>
 
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 
 namespace vt {

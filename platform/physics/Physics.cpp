@@ -1,7 +1,6 @@
 #include "platform/physics/Physics.h"
 
 #include "platform/core/Engine.h"
-#include "platform/core/Registry.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 

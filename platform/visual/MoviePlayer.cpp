@@ -4,7 +4,6 @@
 
 #include "platform/core/EventLog.h"
 #include "platform/core/Log.h"
-#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 
 namespace vt {
