@@ -4,6 +4,8 @@
 #include "game/enemies/EnemiesModule.h"
 #include "game/level/LevelModule.h"
 #include "game/progress/ProgressModule.h"
+#include "game/progress/completion/CompletionModule.h"
+#include "game/progress/pages/PagesModule.h"
 #include "game/sample/SampleModule.h"
 #include "game/shell/ShellModule.h"
 #include "game/weapons/WeaponsModule.h"
@@ -32,9 +34,11 @@ void registerAllModules() {
         registerPromoModule();
         registerProgressModule();
         registerShellModule();
+        registerPagesModule();
         registerLevelModule();
         registerEnemiesModule();
         registerWeaponsModule();
+        registerCompletionModule();
         registerSampleModule();
         addInputCommands();
         addAimCommand();

@@ -8,6 +8,7 @@
 #include "platform/services/Reachability.h"
 #include "platform/services/Toast.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/services/VideoNetwork.h"
 
 namespace vt {
 
@@ -47,12 +48,20 @@ template <class Callback, class... Args> void release(Callback& held, Args... ar
 
 }  // namespace
 
-// ---- the default rules: nothing is offered --------------------------------------
+// ---- the default rules: nothing is offered but rewarded videos --------------------------------------
 
 void AdSchedule::pageChanged(AdManager&, AdManager::PageType, int, int) {}
 bool AdSchedule::openRateOffer(AdManager&, int) { return false; }
 bool AdSchedule::openUpgradeOffer(AdManager&, int) { return false; }
-bool AdSchedule::showRewardedVideo(AdManager&) { return false; }
+// Until the dispatcher rotates networks, the video network alone shows rewarded videos.
+bool AdSchedule::showRewardedVideo(AdManager& scheduler) {
+    if (!VideoNetwork::isReady(VideoNetwork::kRewardedPlacement)) return false;
+    const Ref<AdManager> held(scheduler);
+    VideoNetwork::show(VideoNetwork::kRewardedPlacement, [held](VideoNetwork::ShowResult result) {
+        if (held) held->VideoWatchedSuccessfully(result == VideoNetwork::ShowResult::Finished);
+    });
+    return true;
+}
 
 // ---- the scheduler ----------------------------------------------------------------
 

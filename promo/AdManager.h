@@ -6,7 +6,8 @@
 // same kind replaces a pending callback without calling it).
 //
 // What is due when is decided by an AdSchedule; the default one offers
-// nothing, so rate and upgrade callbacks run at once.
+// nothing but rewarded videos (from the video network), so rate and upgrade
+// callbacks run at once.
 
 #include <functional>
 #include <memory>

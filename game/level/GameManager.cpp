@@ -6,9 +6,10 @@
 #include "game/level/LevelSetUp.h"
 #include "game/level/PlayerControls.h"
 #include "game/level/TextTyper.h"
-#include "game/level/Visibility.h"
-#include "game/progress/LevelSelection.h"
+#include "game/shell/Visibility.h"
+#include "game/progress/pages/LevelSelection.h"
 #include "game/progress/PrefKeys.h"
+#include "game/progress/Wallet.h"
 #include "game/shell/Loading.h"
 #include "game/shell/ObjectRotateTo.h"
 #include "platform/anim/Anim.h"
@@ -240,7 +241,7 @@ void GameManager::OnLevelTargetsDone() {
     showHud(false);
     stopPlayerFire();
     DisableControls();
-    keys::NoOfEnergies.set(keys::NoOfEnergies.get() + 1);
+    wallet::credit(keys::NoOfEnergies, 1);
     isLevelComplete = true;
     if (SceneManager::activeSceneName() == kTutorial2Scene) keys::playedTutorial.set(1);
     unlockNextLevel();

@@ -1,7 +1,6 @@
 #include "game/level/LevelModule.h"
 
 #include "platform/core/Registry.h"
-#include "game/level/BgFade.h"
 #include "game/level/CameraShakeNew.h"
 #include "game/level/GameManager.h"
 #include "game/level/GroundCheck.h"
@@ -15,13 +14,11 @@
 #include "game/level/TextTyper.h"
 #include "game/level/TrainMovement.h"
 #include "game/level/TutorialComplete.h"
-#include "game/level/TutorialCompleteClaim.h"
 #include "game/level/VictoryAnimations.h"
 
 namespace vt {
 
 void registerLevelModule() {
-    Registry::add<BgFade>("BgFade");
     Registry::add<CameraShakeNew>("CameraShakeNew");
     Registry::add<GameManager>("GameManager");
     Registry::add<GroundCheck>("GroundCheck");
@@ -35,7 +32,6 @@ void registerLevelModule() {
     Registry::add<TextTyper>("TextTyper");
     Registry::add<TrainMovement>("TrainMovement");
     Registry::add<TutorialComplete>("TutorialComplete");
-    Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
     Registry::add<VictoryAnimations>("VictoryAnimations");
 }
 

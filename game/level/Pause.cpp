@@ -2,7 +2,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
-#include "game/level/Visibility.h"
+#include "game/shell/Visibility.h"
 #include "game/shell/Loading.h"
 #include "platform/core/Core.h"
 

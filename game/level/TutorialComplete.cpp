@@ -1,7 +1,7 @@
 #include "game/level/TutorialComplete.h"
 
-#include "game/level/BgFade.h"
-#include "game/level/Visibility.h"
+#include "game/shell/BgFade.h"
+#include "game/shell/Visibility.h"
 #include "game/progress/PrefKeys.h"
 #include "game/shell/Loading.h"
 #include "platform/audio/AudioClipCodec.h"
@@ -64,10 +64,7 @@ void TutorialComplete::showStar(GameObject& star, size_t index) {
 }
 
 void TutorialComplete::OnNext() {
-    GameObject* coverObject = GameObject::find("BgFadeObj");
-    BgFade* cover = coverObject ? coverObject->getComponent<BgFade>() : nullptr;
-    if (cover) cover->FadeOut();
-    else Log::warn("no \"BgFadeObj\" cover to fade out; the page is left without it");
+    BgFade::fadeOutCover();
     invoke("LeavePage", 0.3f);
 }
 

@@ -3,7 +3,7 @@
 // constant per key, carrying its name, its type and the value an absent key
 // reads as. Keys that contain a level, gun or page are functions.
 //
-//   keys::totalMoney.set(keys::totalMoney.get() + 50);
+//   keys::unlockLevels.set(level + 1);   (coins and energy go through Wallet.h)
 //   if (keys::levelStars(7).get() < stars) keys::levelStars(7).set(stars);
 //
 // Nothing is ever deleted; an absent key is not an error.

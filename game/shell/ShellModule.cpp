@@ -1,13 +1,19 @@
 #include "game/shell/ShellModule.h"
 
 #include "platform/core/Registry.h"
+#include "game/shell/BgFade.h"
+#include "game/shell/ButtonCanvasEvents.h"
 #include "game/shell/Loading.h"
+#include "game/shell/MainMenu.h"
 #include "game/shell/ObjectRotateTo.h"
 
 namespace vt {
 
 void registerShellModule() {
+    Registry::add<BgFade>("BgFade");
+    Registry::add<ButtonCanvasEvents>("ButtonCanvasEvents");
     Registry::add<Loading>("Loading");
+    Registry::add<MainMenu>("MainMenu");
     Registry::add<ObjectRotateTo>("ObjectRotateTo");
 }
 

@@ -3,7 +3,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
 #include "game/level/LevelSetUp.h"
-#include "game/level/Visibility.h"
+#include "game/shell/Visibility.h"
 #include "game/weapons/CamZoom.h"
 #include "game/weapons/CurrentGunHandling.h"
 #include "game/weapons/RotationController.h"

@@ -8,7 +8,7 @@
 #include "game/level/HUD.h"
 #include "game/level/HelicopterManager.h"
 #include "game/level/LevelSetUp.h"
-#include "game/level/Visibility.h"
+#include "game/shell/Visibility.h"
 #include "game/progress/PrefKeys.h"
 #include "game/weapons/BulletPointRayCast.h"
 #include "game/weapons/Gun.h"

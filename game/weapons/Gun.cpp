@@ -5,7 +5,7 @@
 #include "game/level/CameraShakeNew.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
-#include "game/level/Visibility.h"
+#include "game/shell/Visibility.h"
 #include "game/progress/PrefKeys.h"
 #include "game/weapons/CurrentGunHandling.h"
 #include "game/weapons/GunReloadImage.h"

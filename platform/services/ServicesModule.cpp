@@ -2,12 +2,14 @@
 
 #include "platform/core/Registry.h"
 #include "platform/services/Toast.h"
+#include "platform/services/VideoNetwork.h"
 
 namespace vt {
 
 void registerServicesModule() {
     // A test or driver session that starts from a clean state sees no old toasts.
     Registry::addResetHook([] { Toast::clear(); });
+    registerVideoNetwork();
 }
 
 }  // namespace vt

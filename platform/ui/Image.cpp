@@ -19,6 +19,9 @@ void Image::reflect(Reflector<Image>& r) {
     r.field("fillOrigin", &Image::fillOrigin);
     r.field("fillClockwise", &Image::fillClockwise);
     r.field("fillAmount", &Image::fillAmount_);
+    r.field("shape", &Image::shape);
+    r.field("cornerRadius", &Image::cornerRadius);
+    r.field("thickness", &Image::thickness);
 }
 
 }  // namespace vt

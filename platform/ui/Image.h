@@ -22,9 +22,32 @@ template <> struct EnumNames<FillMethod> {
                                                      {FillMethod::Radial360, "radial360"}};
 };
 
+// A shape cut out of the rect, drawn smooth-edged at any size, so pages can
+// have rounded panels, round badges, stars and locks without picture files.
+// A sprite, if any, shows through the shape.
+enum class ImageShape { Rect, RoundedRect, Circle, Ring, Star, Lock, Bolt, Triangle, Chevron };
+
+template <> struct EnumNames<ImageShape> {
+    static constexpr const char* typeName = "imageShape";
+    static constexpr const char* what = "an image shape";
+    static constexpr EnumName<ImageShape> names[] = {
+        {ImageShape::Rect, "rect"},   {ImageShape::RoundedRect, "roundedRect"}, {ImageShape::Circle, "circle"},
+        {ImageShape::Ring, "ring"},   {ImageShape::Star, "star"},               {ImageShape::Lock, "lock"},
+        {ImageShape::Bolt, "bolt"},   {ImageShape::Triangle, "triangle"},       {ImageShape::Chevron, "chevron"}};
+};
+
 class Image final : public Graphic {
 public:
     std::string sprite;  // texture name; empty: a plain colour
+    // rect: the whole rect. roundedRect: corners of `cornerRadius` GUI pixels
+    // (at the reference size, scaled with the canvas). circle and ring: the
+    // largest centred ellipse; a ring is `thickness` pixels wide. star: five
+    // points. lock: a padlock. bolt: a lightning bolt. triangle: pointing
+    // right (a play mark). chevron: pointing right, `thickness` pixels wide.
+    // The shape rotates with the rect.
+    ImageShape shape = ImageShape::Rect;
+    float cornerRadius = 12;
+    float thickness = 6;
     FillMethod fillMethod = FillMethod::Horizontal;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
     // Radial360: 0 bottom, 1 right, 2 top, 3 left.

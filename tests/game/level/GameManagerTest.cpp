@@ -2,7 +2,7 @@
 // small object tree (the whole level scene has its own scenario tests).
 
 #include "game/level/GameManager.h"
-#include "game/progress/LevelSelection.h"
+#include "game/progress/pages/LevelSelection.h"
 #include "game/progress/PrefKeys.h"
 #include "game/shell/Loading.h"
 #include "promo/AdManager.h"

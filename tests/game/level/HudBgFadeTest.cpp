@@ -1,7 +1,7 @@
 // The full-screen cover: stretched over the screen, faded in when its page
 // starts and out on request, linearly in the set times.
 
-#include "game/level/BgFade.h"
+#include "game/shell/BgFade.h"
 #include "platform/ui/Ui.h"
 #include "support/GameTest.h"
 

@@ -6,7 +6,7 @@
 
 #include "game/level/GameManager.h"
 #include "game/level/LevelSetUp.h"
-#include "game/progress/LevelSelection.h"
+#include "game/progress/pages/LevelSelection.h"
 #include "platform/ui/Ui.h"
 #include "support/GameTest.h"
 

@@ -1,10 +1,10 @@
 // The tutorial completion page (its star sequence, texts and Next) and the
 // one-time tutorial reward on the level selection page.
 
-#include "game/level/BgFade.h"
+#include "game/shell/BgFade.h"
 #include "game/level/TutorialComplete.h"
-#include "game/level/TutorialCompleteClaim.h"
-#include "game/progress/LevelSelection.h"
+#include "game/progress/pages/TutorialCompleteClaim.h"
+#include "game/progress/pages/LevelSelection.h"
 #include "game/progress/PrefKeys.h"
 #include "game/shell/Loading.h"
 #include "platform/audio/Audio.h"

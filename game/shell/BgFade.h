@@ -18,6 +18,10 @@ public:
     void FadeIn();   // the cover to alpha 0
     void FadeOut();  // the cover to alpha 1
 
+    // Fades out the cover of the current scene (the object named "BgFadeObj")
+    // before the next scene loads; a scene without one is left without it.
+    static void fadeOutCover();
+
     static void reflect(Reflector<BgFade>& r);
 
 private:

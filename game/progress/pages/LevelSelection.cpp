@@ -1,4 +1,4 @@
-#include "game/progress/LevelSelection.h"
+#include "game/progress/pages/LevelSelection.h"
 
 #include "platform/core/Core.h"
 #include "platform/ui/Text.h"

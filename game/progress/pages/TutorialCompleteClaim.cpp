@@ -1,9 +1,10 @@
-#include "game/level/TutorialCompleteClaim.h"
+#include "game/progress/pages/TutorialCompleteClaim.h"
 
 #include <string>
 
-#include "game/progress/LevelSelection.h"
+#include "game/progress/pages/LevelSelection.h"
 #include "game/progress/PrefKeys.h"
+#include "game/progress/Wallet.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Text.h"
 
@@ -38,7 +39,7 @@ void TutorialCompleteClaim::ClaimReward() {
     if (alreadyClaimed) {
         Log::warn("the tutorial reward was already claimed; not paid again");
     } else {
-        keys::totalMoney.set(keys::totalMoney.get() + kTutorialReward);
+        wallet::credit(keys::totalMoney, kTutorialReward);
     }
     showCoins(keys::totalMoney.get());
     gameObject().setActive(false);

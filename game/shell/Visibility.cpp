@@ -1,4 +1,4 @@
-#include "game/level/Visibility.h"
+#include "game/shell/Visibility.h"
 
 namespace vt {
 

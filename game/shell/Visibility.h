@@ -1,5 +1,5 @@
 #pragma once
-// Showing and hiding the objects a level's scene names. Any of them may be
+// Showing and hiding the objects a scene names (levels and pages). Any of them may be
 // left unset in a scene; an unset one is passed over.
 
 #include "platform/core/Core.h"

@@ -1,4 +1,4 @@
-#include "game/level/BgFade.h"
+#include "game/shell/BgFade.h"
 
 #include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
@@ -45,5 +45,12 @@ void BgFade::start() {
 void BgFade::FadeIn() { fadeCover(fadeBg.get(), 0, fadeInTime); }
 
 void BgFade::FadeOut() { fadeCover(fadeBg.get(), 1, fadeOutTime); }
+
+void BgFade::fadeOutCover() {
+    GameObject* coverObject = GameObject::find("BgFadeObj");
+    BgFade* cover = coverObject ? coverObject->getComponent<BgFade>() : nullptr;
+    if (cover) cover->FadeOut();
+    else Log::warn("no \"BgFadeObj\" cover to fade out; the page is left without it");
+}
 
 }  // namespace vt

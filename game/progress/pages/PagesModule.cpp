@@ -1,0 +1,14 @@
+#include "game/progress/pages/PagesModule.h"
+
+#include "platform/core/Registry.h"
+#include "game/progress/pages/LevelSelection.h"
+#include "game/progress/pages/TutorialCompleteClaim.h"
+
+namespace vt {
+
+void registerPagesModule() {
+    Registry::add<LevelSelection>("LevelSelection");
+    Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
+}
+
+}  // namespace vt
