@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Core.h"
+#include "platform/services/Reachability.h"
 
 namespace vt {
 
@@ -89,7 +90,9 @@ bool VideoNetwork::isShowing() { return static_cast<bool>(state().playing); }
 
 bool VideoNetwork::isReady(std::string_view) {
     const NetworkSetting s = readSetting();
-    return s.fill && !isShowing() && Time::unscaledTime() - state().loadStartedAt >= s.latency;
+    // Offline, nothing loads.
+    return s.fill && !isShowing() && Reachability::isReachable() &&
+           Time::unscaledTime() - state().loadStartedAt >= s.latency;
 }
 
 void VideoNetwork::show(std::string_view placement, ResultCallback callback) {

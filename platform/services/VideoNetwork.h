@@ -1,7 +1,8 @@
 #pragma once
 // VideoNetwork: the stand-in for the engine maker's video ad service. Its
 // rewarded placement is ready `latency_s` seconds (unscaled) after the run
-// starts and after each video, when the setting says the network has fill;
+// starts and after each video, when the setting says the network has fill
+// and a network is reachable;
 // a shown video runs `length_s` seconds and ends with the configured
 // outcome. The setting "ads.videonetwork" holds
 //   {"fill": true, "latency_s": 0.5, "outcome": "completed", "length_s": 5}

@@ -126,6 +126,25 @@ TEST_F(AdManagerTest, WithNoVideoToShowTheVideoCallbackIsNeverCalledAndAToastSay
     EXPECT_EQ(toasts[0].data["text"], "Video not ready to display");
 }
 
+TEST_F(AdManagerTest, TheShippedRulesShowTheVideoNetworksVideoAndReportWhetherItWasWatched) {
+    struct Case {
+        const char* outcome;
+        std::vector<bool> expected;
+    };
+    for (const Case& c : {Case{"completed", {true}}, Case{"skipped", {false}}}) {
+        SCOPED_TRACE(c.outcome);
+        Settings::set("network_available", true);
+        Settings::set("ads.videonetwork", {{"fill", true}, {"latency_s", 0}, {"outcome", c.outcome}, {"length_s", 3}});
+        scheduler.setSchedule(nullptr);
+        frames(1);
+        std::vector<bool> results;
+        scheduler.ShowRewardVideoWithCallback([&](bool rewarded) { results.push_back(rewarded); });
+        frames(3 * 60 + 2);
+        EXPECT_EQ(results, c.expected);
+        EXPECT_TRUE(events("toast").empty());
+    }
+}
+
 TEST_F(AdManagerTest, AVideoEndingReleasesOnlyTheLatestCallbackOnce) {
     rules->videoShows = true;
     std::vector<bool> first, second;
