@@ -14,18 +14,6 @@ class AimScenario : public Scenario {
 protected:
     void SetUp() override { playLevel(1); }
 
-    void continueIntro() {
-        ok({{"cmd", "until"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "currentLevel"}, {"equals", 1}, {"timeout", 1}});
-        for (int i = 0; i < 40 && !active("IntroCanvas/LevelIntroObjects/ContinueButton"); ++i) advance(0.5);
-        ok({{"cmd", "click"}, {"path", "IntroCanvas/LevelIntroObjects/ContinueButton"}});
-    }
-    void reachArea(int n) {
-        ok({{"cmd", "until"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "currentArea"}, {"atLeast", n}, {"timeout", 60}});
-    }
-    Vector3 positionOf(const std::string& path) {
-        const json p = ok({{"cmd", "find"}, {"path", path}})["objects"][0]["position"];
-        return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-    }
     json aim(Vector3 at) { return ask({{"cmd", "aim"}, {"x", at.x}, {"y", at.y}, {"z", at.z}}); }
     // How far the main camera's forward ray passes from a point.
     static float missBy(Vector3 point) {

@@ -34,17 +34,12 @@ class Level1Enemies : public Scenario {
 protected:
     void SetUp() override {
         playLevel(1);
-        for (int i = 0; i < 40 && !active("IntroCanvas/LevelIntroObjects/ContinueButton"); ++i) advance(0.5);
-        ok({{"cmd", "click"}, {"path", "IntroCanvas/LevelIntroObjects/ContinueButton"}});
+        continueIntro();
     }
 
     void reachFiringPosition(int area) {
-        ok({{"cmd", "until"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "currentArea"}, {"atLeast", area}, {"timeout", 60}});
+        reachArea(area);
         advance(5.2);  // the glide into the firing position
-    }
-    Vector3 positionOf(const std::string& path) {
-        const json p = ok({{"cmd", "find"}, {"path", path}})["objects"][0]["position"];
-        return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
     }
     size_t taggedIn(int area, const std::string& tag) {
         const json found = ok({{"cmd", "find"}, {"tag", tag}, {"includeInactive", true}})["objects"];

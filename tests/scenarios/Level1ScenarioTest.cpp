@@ -13,40 +13,9 @@ class Level1Scenario : public Scenario {
 protected:
     void SetUp() override { playLevel(1); }
 
-    // Takes down one standing enemy of the area through its own death (a
-    // soldier) or blow-up (a tank), which count the kill and check the
-    // target; returns the coins it is worth. Enemies left standing would
-    // go on shooting at the helicopter.
-    int kill(int area) {
-        const std::string group = "Areas/Area" + std::to_string(area) + "/";
-        for (const char* tag : {"Enemy", "TankAi"}) {
-            const json found = ok({{"cmd", "find"}, {"tag", tag}})["objects"];
-            for (const json& o : found) {
-                const std::string path = o["path"];
-                if (path.rfind(group, 0) != 0) continue;
-                if (std::string(tag) == "Enemy") {
-                    ok({{"cmd", "call"}, {"path", path}, {"component", "DamageManager"}, {"operation", "Dead"}, {"args", {0}}});
-                    return 100;
-                }
-                ok({{"cmd", "call"}, {"path", path}, {"component", "Hit_Tank"}, {"operation", "BlastObject"}, {"args", json::array()}});
-                return 200;
-            }
-        }
-        ADD_FAILURE() << "no enemy left standing in area " << area;
-        return 0;
-    }
-    void continueIntro() {
-        ok({{"cmd", "until"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "currentLevel"}, {"equals", 1}, {"timeout", 1}});
-        // The continue button appears once the intro text is typed.
-        for (int i = 0; i < 40 && !active("IntroCanvas/LevelIntroObjects/ContinueButton"); ++i) advance(0.5);
-        ok({{"cmd", "click"}, {"path", "IntroCanvas/LevelIntroObjects/ContinueButton"}});
-    }
     int playerCount() {
         return ok({{"cmd", "call"}, {"path", "Helicopter/Turret/Gunner"}, {"component", "Animator"}, {"operation", "getInteger"},
                    {"args", {"playerCount"}}})["returned"].get<int>();
-    }
-    void reachArea(int n) {
-        ok({{"cmd", "until"}, {"path", "GameManager"}, {"component", "GameManager"}, {"field", "currentArea"}, {"atLeast", n}, {"timeout", 60}});
     }
 };
 

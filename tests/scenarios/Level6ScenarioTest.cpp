@@ -37,14 +37,6 @@ class Level6Scenario : public Scenario {
 protected:
     void SetUp() override { playLevel(6); }
 
-    void continueIntro() {
-        for (int i = 0; i < 40 && !active("IntroCanvas/LevelIntroObjects/ContinueButton"); ++i) advance(0.5);
-        ok({{"cmd", "click"}, {"path", "IntroCanvas/LevelIntroObjects/ContinueButton"}});
-    }
-    Vector3 positionOf(const std::string& path) {
-        const json p = ok({{"cmd", "find"}, {"path", path}})["objects"][0]["position"];
-        return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-    }
     bool exists(const std::string& path) {
         return !ok({{"cmd", "find"}, {"path", path}, {"includeInactive", true}})["objects"].empty();
     }
