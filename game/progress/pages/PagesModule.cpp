@@ -2,6 +2,9 @@
 
 #include "platform/core/Registry.h"
 #include "game/progress/pages/LevelSelection.h"
+#include "game/progress/pages/RefillEnergyPopUp.h"
+#include "game/progress/pages/SubTimer.h"
+#include "game/progress/pages/TotalEnergy.h"
 #include "game/progress/pages/TutorialCompleteClaim.h"
 
 namespace vt {
@@ -9,6 +12,9 @@ namespace vt {
 void registerPagesModule() {
     Registry::add<LevelSelection>("LevelSelection");
     Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
+    Registry::add<TotalEnergy>("TotalEnergy");
+    Registry::add<RefillEnergyPopUp>("RefillEnergyPopUp");
+    Registry::add<SubTimer>("SubTimer");
 }
 
 }  // namespace vt
