@@ -40,40 +40,163 @@ constexpr int kAtlasSize = 2048;
 const char* const kUiVertex = R"(
 layout(location = 0) in vec4 aPositionUv;
 layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec2 aLocal;
+layout(location = 2) in vec4 aLocal;
 layout(location = 3) in vec4 aFill;
+layout(location = 4) in vec4 aShape;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out vec2 vLocal;
+out vec4 vLocal;
 flat out vec4 vFill;
+flat out vec4 vShape;
 void main() {
     vUv = aPositionUv.zw;
     vColor = aColor;
     vLocal = aLocal;
     vFill = aFill;
+    vShape = aShape;
     gl_Position = vec4(aPositionUv.x / uScreen.x * 2.0 - 1.0, 1.0 - aPositionUv.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// Shapes are signed distances (negative inside) in the quad's own GUI pixels,
+// measured from the shape's centre with y up. The quad's rotation moves the
+// pixels, not this space, so the shape turns with it; a stretched rect keeps
+// round corners round, and dividing by the size of a screen pixel in this
+// space gives a one-pixel soft edge at any size.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
-in vec2 vLocal;
+in vec4 vLocal;       // pixels from the shape's centre, y up; the shape's half size
 flat in vec4 vFill;   // radial fill, origin, clockwise, mode (0 picture, 1 glyph)
+flat in vec4 vShape;  // shape (as ImageShape), corner radius, thickness
 uniform sampler2D uTexture;
 out vec4 fragColor;
 const float TAU = 6.2831853;
+
+vec2 V[10];  // the polygon that polygon() measures
+
+float polygon(vec2 p, int n) {
+    float d = dot(p - V[0], p - V[0]);
+    float s = 1.0;
+    for (int i = 0, j = n - 1; i < n; j = i, i++) {
+        vec2 e = V[j] - V[i];
+        vec2 w = p - V[i];
+        vec2 b = w - e * clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
+        d = min(d, dot(b, b));
+        bvec3 c = bvec3(p.y >= V[i].y, p.y < V[j].y, e.x * w.y > e.y * w.x);
+        if (all(c) || all(not(c))) s = -s;
+    }
+    return s * sqrt(d);
+}
+
+float roundedBox(vec2 p, vec2 b, float r) {
+    r = clamp(r, 0.0, min(b.x, b.y));
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+// Exact for a circle; for an ellipse the first-order estimate, good near the edge, which is all the soft edge needs.
+float ellipse(vec2 p, vec2 b) {
+    if (abs(b.x - b.y) < 0.001) return length(p) - b.x;
+    float k1 = length(p / b);
+    float k2 = length(p / (b * b));
+    return k2 > 0.0 ? k1 * (k1 - 1.0) / k2 : -min(b.x, b.y);
+}
+
+// Five points, one up, inner radius 0.41 of the outer; its bounding box fills the rect.
+float star(vec2 p, vec2 h) {
+    const float yc = 0.0954915;  // (1 - cos 36°) / 2: the box's centre above the star's
+    vec2 k = h / vec2(0.9510565, 0.9045085);
+    for (int i = 0; i < 10; i++) {
+        float a = 1.5707963 + float(i) * 0.6283185;
+        float r = (i % 2 == 0) ? 1.0 : 0.41;
+        V[i] = vec2(cos(a) * r, sin(a) * r - yc) * k;
+    }
+    return polygon(p, 10);
+}
+
+// A padlock kept to its proportions (0.8 wide to 1 high), centred: a rounded
+// body over the lower 60% with a keyhole, the shackle's arch above.
+float lock(vec2 p, vec2 h) {
+    float s = min(h.x / 0.8, h.y);
+    vec2 q = p / s;
+    float body = roundedBox(q - vec2(0.0, -0.4), vec2(0.8, 0.6), 0.16);
+    float hole = min(length(q - vec2(0.0, -0.27)) - 0.15, roundedBox(q - vec2(0.0, -0.5), vec2(0.065, 0.2), 0.04));
+    vec2 c = vec2(0.0, 0.48);
+    float arc = q.y > c.y ? abs(length(q - c) - 0.43) : abs(abs(q.x) - 0.43);
+    float shackle = max(arc - 0.09, -q.y);
+    return min(max(body, -hole), shackle) * s;
+}
+
+// A zig-zag bolt kept to its proportions (0.62 wide to 1 high), centred.
+float bolt(vec2 p, vec2 h) {
+    float s = min(h.x / 0.62, h.y);
+    vec2 k = vec2(1.24, 2.0) * s;
+    V[0] = (vec2(0.30, 1.00) - 0.5) * k;
+    V[1] = (vec2(0.85, 1.00) - 0.5) * k;
+    V[2] = (vec2(0.58, 0.62) - 0.5) * k;
+    V[3] = (vec2(0.95, 0.62) - 0.5) * k;
+    V[4] = (vec2(0.25, 0.00) - 0.5) * k;
+    V[5] = (vec2(0.42, 0.45) - 0.5) * k;
+    V[6] = (vec2(0.05, 0.45) - 0.5) * k;
+    return polygon(p, 7);
+}
+
+// Pointing right across the rect, its arms `t` wide and cut square to the left edge.
+float chevron(vec2 p, vec2 h, float t) {
+    float len = length(vec2(2.0 * h.x, h.y));
+    float sinA = h.y / len, cosA = 2.0 * h.x / len;  // the arms' slope
+    t = clamp(t, 0.0, 2.0 * h.x * h.y / len);       // at most: the arms meet and it is a triangle
+    V[0] = vec2(-h.x, h.y);
+    V[1] = vec2(h.x, 0.0);
+    V[2] = vec2(-h.x, -h.y);
+    V[3] = vec2(-h.x, -h.y + t / cosA);
+    V[4] = vec2(h.x - t / sinA, 0.0);
+    V[5] = vec2(-h.x, h.y - t / cosA);
+    return polygon(p, 6);
+}
+
+float shapeDistance(int kind, vec2 p, vec2 h, float radius, float thickness) {
+    if (kind == 1) return roundedBox(p, h, radius);
+    if (kind == 2) return ellipse(p, h);
+    if (kind == 3) {
+        vec2 inner = h - vec2(thickness);
+        float outer = ellipse(p, h);
+        return inner.x > 0.0 && inner.y > 0.0 ? max(outer, -ellipse(p, inner)) : outer;
+    }
+    if (kind == 4) return star(p, h);
+    if (kind == 5) return lock(p, h);
+    if (kind == 6) return bolt(p, h);
+    if (kind == 7) {
+        V[0] = vec2(-h.x, h.y);
+        V[1] = vec2(h.x, 0.0);
+        V[2] = vec2(-h.x, -h.y);
+        return polygon(p, 3);
+    }
+    if (kind == 8) return chevron(p, h, thickness);
+    return -1.0;
+}
+
 void main() {
+    // The size of a screen pixel in the shape's space (rotation keeps it the same both ways).
+    float pixel = max(length(vec2(dFdx(vLocal.x), dFdy(vLocal.x))), 1e-4);
     if (vFill.x < 0.9999) {
-        vec2 d = vLocal - vec2(0.5);
+        vec2 d = vLocal.xy / max(2.0 * vLocal.zw, vec2(1e-4));
         float start = vFill.y < 0.5 ? -0.25 * TAU : vFill.y < 1.5 ? 0.0 : vFill.y < 2.5 ? 0.25 * TAU : 0.5 * TAU;
         float a = atan(d.y, d.x);
         float turned = mod(vFill.z > 0.5 ? start - a : a - start, TAU);
         if (vFill.x <= 0.0 || turned > vFill.x * TAU) discard;
     }
     vec4 t = texture(uTexture, vUv);
-    fragColor = vFill.w > 0.5 ? vec4(vColor.rgb, vColor.a * t.r) : t * vColor;
+    if (vFill.w > 0.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * t.r);
+        return;
+    }
+    float mask = 1.0;
+    int kind = int(vShape.x + 0.5);
+    if (kind != 0) mask = clamp(0.5 - shapeDistance(kind, vLocal.xy, vLocal.zw, vShape.y, vShape.z) / pixel, 0.0, 1.0);
+    fragColor = t * vColor * vec4(1.0, 1.0, 1.0, mask);
 }
 )";
 
@@ -122,11 +245,11 @@ GlUi::GlUi(ImageSource images)
     glBindVertexArray(vao_.get());
     glBindBuffer(GL_ARRAY_BUFFER, buffer_.get());
     constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    const GLint sizes[] = {4, 4, 2, 4};
-    const size_t offsets[] = {offsetof(Vertex, x), offsetof(Vertex, r), offsetof(Vertex, localX), offsetof(Vertex, fill)};
-    for (GLuint i = 0; i < 4; ++i) {
+    const size_t offsets[] = {offsetof(Vertex, x), offsetof(Vertex, r), offsetof(Vertex, localX), offsetof(Vertex, fill),
+                              offsetof(Vertex, shape)};
+    for (GLuint i = 0; i < std::size(offsets); ++i) {
         glEnableVertexAttribArray(i);
-        glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsets[i]));
+        glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsets[i]));
     }
     glBindVertexArray(0);
     bakeAtlas();
@@ -270,19 +393,24 @@ void rotateAbout(float& x, float& y, float px, float py, float c, float s) {
 void GlUi::addQuad(const DrawItem& item, GLuint texture) {
     const Rect& r = item.rect;
     if (r.width <= 0 || r.height <= 0) return;
+    // The shape is laid out over the whole rect; a fill's cut rect shows part of it.
+    const Rect& whole = item.shapeRect.empty() ? r : item.shapeRect;
+    const float hw = whole.width * 0.5f, hh = whole.height * 0.5f;
+    const float cx = whole.x + hw, cy = whole.y + hh;
     const float u0 = item.uv.x, u1 = item.uv.x + item.uv.width, v0 = item.uv.y, v1 = item.uv.y + item.uv.height;
     const float fill = std::clamp(item.radialFill, 0.f, 1.f);
     const float origin = static_cast<float>(item.radialOrigin), cw = item.radialClockwise ? 1.f : 0.f;
+    const float shape = static_cast<float>(item.shape);
     const Color& c = item.color;
-    Vertex v[4] = {
-        {r.x, r.y, u0, v1, c.r, c.g, c.b, c.a, 0, 1, fill, origin, cw, 0},
-        {r.x + r.width, r.y, u1, v1, c.r, c.g, c.b, c.a, 1, 1, fill, origin, cw, 0},
-        {r.x + r.width, r.y + r.height, u1, v0, c.r, c.g, c.b, c.a, 1, 0, fill, origin, cw, 0},
-        {r.x, r.y + r.height, u0, v0, c.r, c.g, c.b, c.a, 0, 0, fill, origin, cw, 0},
+    const auto corner = [&](float x, float y, float u, float v) {
+        return Vertex{x, y, u, v, c.r, c.g, c.b, c.a, x - cx, cy - y, hw, hh, fill, origin, cw, 0,
+                      shape, item.cornerRadius, item.thickness, 0};
     };
+    Vertex v[4] = {corner(r.x, r.y, u0, v1), corner(r.x + r.width, r.y, u1, v1),
+                   corner(r.x + r.width, r.y + r.height, u1, v0), corner(r.x, r.y + r.height, u0, v0)};
     if (item.rotation != 0.f) {
         const float a = item.rotation * Mathf::Deg2Rad;
-        const float px = r.x + item.pivot.x * r.width, py = r.y + (1.f - item.pivot.y) * r.height;
+        const float px = whole.x + item.pivot.x * whole.width, py = whole.y + (1.f - item.pivot.y) * whole.height;
         for (Vertex& x : v) rotateAbout(x.x, x.y, px, py, std::cos(a), std::sin(a));
     }
     push(texture, v);
@@ -304,10 +432,10 @@ void GlUi::addGlyphQuad(const DrawItem& item, const Glyph& g, float penX, float 
     const Color& c = item.color;
     const float x0 = penX + g.x0 * scale, x1 = penX + g.x1 * scale, y0 = penY + g.y0 * scale, y1 = penY + g.y1 * scale;
     Vertex v[4] = {
-        {x0, y0, g.u0, g.v0, c.r, c.g, c.b, c.a, 0, 1, 1, 0, 0, 1},
-        {x1, y0, g.u1, g.v0, c.r, c.g, c.b, c.a, 1, 1, 1, 0, 0, 1},
-        {x1, y1, g.u1, g.v1, c.r, c.g, c.b, c.a, 1, 0, 1, 0, 0, 1},
-        {x0, y1, g.u0, g.v1, c.r, c.g, c.b, c.a, 0, 0, 1, 0, 0, 1},
+        {x0, y0, g.u0, g.v0, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0},
+        {x1, y0, g.u1, g.v0, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0},
+        {x1, y1, g.u1, g.v1, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0},
+        {x0, y1, g.u0, g.v1, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0},
     };
     if (item.rotation != 0.f) {
         const Rect& r = item.rect;

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the renderer: draws the UI's draw list (quads with sprites,
-// fills and rotation; text from a glyph atlas of DejaVu Sans baked once with
+// fills, rotation and shapes cut out by signed distances in the fragment
+// shader; text from a glyph atlas of DejaVu Sans baked once with
 // stb_truetype) over the 3D frame, and the movie title card.
 
 #include <cstdint>
@@ -47,8 +48,9 @@ private:
     struct Vertex {
         float x, y, u, v;
         float r, g, b, a;
-        float localX, localY;              // 0..1 across the item from its bottom-left
+        float localX, localY, halfWidth, halfHeight;  // GUI pixels from the shape's centre, y up; its half size
         float fill, origin, clockwise, mode;
+        float shape, radius, thickness, spare;        // ImageShape; its sizes in GUI pixels
     };
     struct Sprite {
         gl::Texture texture;

@@ -3,6 +3,9 @@
 // renderer: screen-space bar textures first (by their z), then the canvases
 // (by sort order, each in hierarchy order), then what onGui code drew with
 // Gui. All rects are GUI pixels from the top-left of the screen.
+//
+// An image's shape reaches the renderer as data only: hit-testing (UiSystem)
+// never looks at it, so a star or a circle takes clicks over its whole rect.
 
 #include <cstdint>
 #include <string>
@@ -10,6 +13,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Rect.h"
 
 namespace vt {
@@ -25,8 +29,8 @@ struct DrawItem {
     DrawKind kind = DrawKind::Quad;
     Rect rect;           // where it lands (a horizontal or vertical fill is already cut out of it)
     Color color;         // the colour with every alpha above it multiplied in
-    float rotation = 0;  // degrees about the rect's pivot, counter-clockwise; hit-testing ignores it
-    Vector2 pivot{0.5f, 0.5f};  // in the rect, 0..1 from the bottom-left
+    float rotation = 0;  // degrees about the pivot, counter-clockwise; hit-testing ignores it
+    Vector2 pivot{0.5f, 0.5f};  // in the whole rect (shapeRect, if set), 0..1 from the bottom-left
 
     // Quads.
     std::string sprite;               // texture name; empty: a plain colour
@@ -34,6 +38,13 @@ struct DrawItem {
     float radialFill = 1;             // < 1: draw only this fraction of a full turn
     int radialOrigin = 0;             // 0 bottom, 1 right, 2 top, 3 left
     bool radialClockwise = true;
+    // The shape is laid out in `shapeRect`, the element's whole rect before
+    // a fill cut `rect` out of it (empty: `rect`), so the fill cuts the shape
+    // and its rotation turns both about one point.
+    ImageShape shape = ImageShape::Rect;
+    Rect shapeRect{0, 0, 0, 0};
+    float cornerRadius = 0;           // screen pixels, for roundedRect
+    float thickness = 0;              // screen pixels, for ring and chevron
 
     // Texts.
     float fontSize = 0;               // pixels per em

@@ -3,7 +3,7 @@
 // `fillAmount` (0..1, clamped when set): horizontally from the left or
 // right, vertically from the bottom or top, or as a radial wipe round the
 // centre. A fill of 1 shows the whole image. Hit-testing uses the whole
-// rect, whatever the fill.
+// rect, whatever the fill or the shape.
 
 #include <string>
 
@@ -42,9 +42,11 @@ public:
     // rect: the whole rect. roundedRect: corners of `cornerRadius` GUI pixels
     // (at the reference size, scaled with the canvas). circle and ring: the
     // largest centred ellipse; a ring is `thickness` pixels wide. star: five
-    // points. lock: a padlock. bolt: a lightning bolt. triangle: pointing
-    // right (a play mark). chevron: pointing right, `thickness` pixels wide.
-    // The shape rotates with the rect.
+    // points, one up, filling the rect. lock: a padlock. bolt: a lightning
+    // bolt (these two keep their proportions, centred, so that they still
+    // read as what they are in a stretched rect). triangle: pointing right
+    // (a play mark). chevron: pointing right, `thickness` pixels wide.
+    // The shape rotates with the rect; a fill cuts it with a straight edge.
     ImageShape shape = ImageShape::Rect;
     float cornerRadius = 12;
     float thickness = 6;

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -263,6 +264,18 @@ void UiSystemImpl::drawImage(const Image& image, const LayoutFrame& frame, Rect 
     item.rotation = frame.rotation;
     item.pivot = frame.pivot;
     item.source = image.id();
+    item.shape = image.shape;
+    item.shapeRect = r;
+    // Radius and thickness are reference pixels like the rect's size; under
+    // an uneven scale the smaller factor keeps a radius within the shorter side.
+    const float pixels = frame.pixelsPerUnit * std::min(std::abs(frame.scale.x), std::abs(frame.scale.y));
+    const auto length = [&](float v) { return v > 0 ? v * pixels : 0.f; };  // NaN and negatives: none
+    item.cornerRadius = length(image.cornerRadius);
+    item.thickness = length(image.thickness);
+    // A horizontal or vertical fill cuts the shape with a straight edge and
+    // leaves the cut square: on a rounded health bar that edge is the level
+    // mark, while a re-rounded part would read as a shorter full bar (and
+    // the last few per cent as a round blob).
     if (fill < 1) {
         switch (image.fillMethod) {
             case FillMethod::Horizontal: {
