@@ -1,13 +1,17 @@
 #include "game/progress/pages/PagesModule.h"
 
 #include "platform/core/Registry.h"
+#include "game/progress/pages/AssignStars.h"
 #include "game/progress/pages/LevelSelection.h"
+#include "game/progress/pages/LoadCurrentLevel.h"
 #include "game/progress/pages/TutorialCompleteClaim.h"
 
 namespace vt {
 
 void registerPagesModule() {
+    Registry::add<AssignStars>("AssignStars");
     Registry::add<LevelSelection>("LevelSelection");
+    Registry::add<LoadCurrentLevel>("LoadCurrentLevel");
     Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
 }
 
