@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "game/progress/pages/AssignStars.h"
+#include "game/progress/pages/LevelFailed.h"
 #include "game/progress/pages/LevelSelection.h"
 #include "game/progress/pages/LoadCurrentLevel.h"
 #include "game/progress/pages/TutorialCompleteClaim.h"
@@ -10,6 +11,7 @@ namespace vt {
 
 void registerPagesModule() {
     Registry::add<AssignStars>("AssignStars");
+    Registry::add<LevelFailed>("LevelFailed");
     Registry::add<LevelSelection>("LevelSelection");
     Registry::add<LoadCurrentLevel>("LoadCurrentLevel");
     Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
