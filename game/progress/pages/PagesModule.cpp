@@ -5,6 +5,9 @@
 #include "game/progress/pages/LevelFailed.h"
 #include "game/progress/pages/LevelSelection.h"
 #include "game/progress/pages/LoadCurrentLevel.h"
+#include "game/progress/pages/RefillEnergyPopUp.h"
+#include "game/progress/pages/SubTimer.h"
+#include "game/progress/pages/TotalEnergy.h"
 #include "game/progress/pages/TutorialCompleteClaim.h"
 
 namespace vt {
@@ -15,6 +18,9 @@ void registerPagesModule() {
     Registry::add<LevelSelection>("LevelSelection");
     Registry::add<LoadCurrentLevel>("LoadCurrentLevel");
     Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
+    Registry::add<TotalEnergy>("TotalEnergy");
+    Registry::add<RefillEnergyPopUp>("RefillEnergyPopUp");
+    Registry::add<SubTimer>("SubTimer");
 }
 
 }  // namespace vt
