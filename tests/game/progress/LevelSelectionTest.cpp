@@ -215,6 +215,29 @@ TEST_F(LevelSelectionPageTest, LevelSelectionDelayedLoadIsDroppedWhenThePageIsGo
     EXPECT_EQ(logCount("CheckLocks without an open page"), 1);
 }
 
+TEST_F(LevelSelectionPageTest, LevelSelectionEnergyPlusOpensThePagesRefillPopUpWhichPaysFromThePageBalance) {
+    keys::rewardClaimed.set(1);
+    keys::energyAssignKey.set(1);
+    keys::NoOfEnergies.set(3);
+    keys::totalMoney.set(1500);
+    openPage();
+    advance(0.6);
+    ASSERT_TRUE(LevelSelection::_instance->refillPopUp);
+    GameObject& popUp = *LevelSelection::_instance->refillPopUp;
+    EXPECT_FALSE(popUp.activeSelf()) << "closed when the page starts";
+
+    GameObject* plus = detail::findLive("PageCanvas/TopBar/EnergyBar/PlusButton", false);
+    ASSERT_NE(plus, nullptr);
+    tap(*plus);
+    EXPECT_TRUE(popUp.activeSelf());
+    GameObject* cash = detail::findLive("RefillEnergyPopUp/Panel/BuyContent/CashButton", false);
+    ASSERT_NE(cash, nullptr);
+    tap(*cash);
+    EXPECT_EQ(keys::totalMoney.get(), 500);
+    EXPECT_EQ(LevelSelection::_instance->totalCoinsTxt->text, "500");
+    EXPECT_FALSE(popUp.activeSelf());
+}
+
 // A page whose lists were set up shorter than the levels it opens.
 TEST_F(LevelSelectionPageTest, LevelSelectionShortListsSkipTheMissingStepsWithALogLine) {
     keys::unlockLevels.set(3);
