@@ -1,7 +1,10 @@
 #include "game/progress/pages/PagesModule.h"
 
 #include "platform/core/Registry.h"
+#include "game/progress/pages/AssignStars.h"
+#include "game/progress/pages/LevelFailed.h"
 #include "game/progress/pages/LevelSelection.h"
+#include "game/progress/pages/LoadCurrentLevel.h"
 #include "game/progress/pages/RefillEnergyPopUp.h"
 #include "game/progress/pages/SubTimer.h"
 #include "game/progress/pages/TotalEnergy.h"
@@ -10,7 +13,10 @@
 namespace vt {
 
 void registerPagesModule() {
+    Registry::add<AssignStars>("AssignStars");
+    Registry::add<LevelFailed>("LevelFailed");
     Registry::add<LevelSelection>("LevelSelection");
+    Registry::add<LoadCurrentLevel>("LoadCurrentLevel");
     Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
     Registry::add<TotalEnergy>("TotalEnergy");
     Registry::add<RefillEnergyPopUp>("RefillEnergyPopUp");
