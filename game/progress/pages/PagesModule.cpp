@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "game/progress/pages/LevelSelection.h"
+#include "game/progress/pages/Timer.h"
 #include "game/progress/pages/TutorialCompleteClaim.h"
 
 namespace vt {
@@ -9,6 +10,7 @@ namespace vt {
 void registerPagesModule() {
     Registry::add<LevelSelection>("LevelSelection");
     Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
+    Registry::add<Timer>("Timer");
 }
 
 }  // namespace vt
