@@ -300,8 +300,9 @@ void GameManager::CallLevelComplete() {
         else setShown(tutorialLevelCompletePopup2, true);
         return;
     }
-    if (LevelSelection::selectedLevel < 20) SceneManager::loadScene("LevelCompleted");
-    else Loading::openScene("Menu");  // the last level has no completion page
+    // The last level pays its reward and stars on the completion page like
+    // every other; that page's Next then leads to the menu.
+    SceneManager::loadScene("LevelCompleted");
 }
 
 // ---- defeat -----------------------------------------------------------------

@@ -1,9 +1,10 @@
 #include "game/progress/completion/CompletionModule.h"
 
 #include "platform/core/Registry.h"
+#include "game/progress/completion/LevelComplete.h"
 
 namespace vt {
 
-void registerCompletionModule() {}
+void registerCompletionModule() { Registry::add<LevelComplete>("LevelComplete"); }
 
 }  // namespace vt

@@ -8,6 +8,7 @@
 #include "game/progress/pages/RefillEnergyPopUp.h"
 #include "game/progress/pages/SubTimer.h"
 #include "game/progress/pages/TotalEnergy.h"
+#include "game/progress/pages/Timer.h"
 #include "game/progress/pages/TutorialCompleteClaim.h"
 
 namespace vt {
@@ -21,6 +22,7 @@ void registerPagesModule() {
     Registry::add<TotalEnergy>("TotalEnergy");
     Registry::add<RefillEnergyPopUp>("RefillEnergyPopUp");
     Registry::add<SubTimer>("SubTimer");
+    Registry::add<Timer>("Timer");
 }
 
 }  // namespace vt

@@ -105,11 +105,16 @@ TEST_F(GameManagerTest, UnlockingKeepsTheHighestLevel) {
     }
 }
 
-TEST_F(GameManagerTest, WinningTheLastLevelGoesToTheMenuThroughLoading) {
-    LevelSelection::selectedLevel = 20;
-    gm_->CallLevelComplete();
-    EXPECT_EQ(Loading::nextlevel, "Menu");
-    EXPECT_EQ(SceneManager::pendingScene(), "Loading");
+TEST_F(GameManagerTest, EveryNumberedLevelOpensTheCompletionPageTheLastOneToo) {
+    // The last level's reward and stars are paid there; its Next leads home.
+    for (const int level : {1, 19, 20}) {
+        SCOPED_TRACE(level);
+        LevelSelection::selectedLevel = level;
+        Loading::nextlevel = "untouched";
+        gm_->CallLevelComplete();
+        EXPECT_EQ(SceneManager::pendingScene(), "LevelCompleted");
+        EXPECT_EQ(Loading::nextlevel, "untouched") << "not through the loading scene";
+    }
 }
 
 TEST_F(GameManagerTest, DefeatRunsOnceAndNeverAfterAWin) {
