@@ -24,19 +24,25 @@ std::string Timer::timeText(float minutes, float seconds) {
 void Timer::start() {
     Minutes = 0;
     Seconds = 0;
+    showTime();
     // Scaled time: the clock stands still while the level is paused.
-    invokeRepeating("Tick", 0, 1);
+    invokeRepeating("Tick", 1, 1);
 }
 
+// The count is the whole seconds that have passed: a count one ahead of the
+// text, as counting after writing would keep it, would cost a player who
+// wins at 1:59 the star for finishing within the minute.
 void Timer::Tick() {
-    // The text shows the count before this tick adds its second, so the
-    // first one reads 0:00.
-    if (timerTxt) timerTxt->text = timeText(Minutes, Seconds);
     Seconds += 1;
     if (Seconds >= 60) {
         Seconds = 0;
         Minutes += 1;
     }
+    showTime();
+}
+
+void Timer::showTime() {
+    if (timerTxt) timerTxt->text = timeText(Minutes, Seconds);
 }
 
 void Timer::StopTimer() {

@@ -13,7 +13,8 @@ class Text;
 
 class Timer : public Behaviour {
 public:
-    // Whole numbers; the count of ticks so far, as minutes and seconds.
+    // Whole numbers: the whole seconds since the level started, as minutes
+    // and seconds; the text shows the same.
     static inline float Minutes = 0;
     static inline float Seconds = 0;
     Ref<Text> timerTxt;
@@ -28,6 +29,7 @@ public:
 
 private:
     void start() override;
+    void showTime();
 };
 
 }  // namespace vt

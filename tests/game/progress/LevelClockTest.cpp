@@ -27,11 +27,10 @@ TEST_F(LevelClockTest, SixtyFiveAndAHalfSecondsIntoLevel1) {
     EXPECT_EQ(shown.text, "0:00");
     EXPECT_EQ(Timer::Minutes, 0);
     advance(65.5);
-    // Each second the clock writes its count and then adds the second: at
-    // 65.5 s the text shows the 65th second and the count is on the 66th.
+    // The count and the text agree: 65 whole seconds have passed.
     EXPECT_EQ(shown.text, "1:05");
     EXPECT_EQ(Timer::Minutes, 1);
-    EXPECT_EQ(Timer::Seconds, 6);
+    EXPECT_EQ(Timer::Seconds, 5);
 }
 
 TEST_F(LevelClockTest, TheClockStandsStillWhilePausedAndStopTimerResetsIt) {
@@ -47,7 +46,7 @@ TEST_F(LevelClockTest, TheClockStandsStillWhilePausedAndStopTimerResetsIt) {
     Time::setTimeScale(0);
     frames(300);
     Time::setTimeScale(1);
-    EXPECT_EQ(Timer::Seconds, 3);
+    EXPECT_EQ(Timer::Seconds, 2);
     EXPECT_EQ(shown.text, "0:02");
     clock.StopTimer();
     EXPECT_EQ(Timer::Minutes, 0);
