@@ -1,13 +1,17 @@
 #include "game/progress/pages/PagesModule.h"
 
 #include "platform/core/Registry.h"
+#include "game/progress/pages/GunSelection.h"
 #include "game/progress/pages/LevelSelection.h"
+#include "game/progress/pages/Store.h"
 #include "game/progress/pages/TutorialCompleteClaim.h"
 
 namespace vt {
 
 void registerPagesModule() {
+    Registry::add<GunSelection>("GunSelection");
     Registry::add<LevelSelection>("LevelSelection");
+    Registry::add<Store>("Store");
     Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
 }
 
