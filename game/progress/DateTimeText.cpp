@@ -34,10 +34,10 @@ int digits(std::string_view text, size_t at, size_t count) {
 
 std::string formatDateTime(DateTime when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
-                       local.tm_hour, local.tm_min, local.tm_sec);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", utc.tm_mon + 1, utc.tm_mday, utc.tm_year + 1900,
+                       utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
 std::optional<DateTime> parseDateTime(std::string_view text) {
@@ -55,16 +55,15 @@ std::optional<DateTime> parseDateTime(std::string_view text) {
     if (month < 1 || month > 12 || year < 1 || day < 1 || day > daysIn(month, year)) return std::nullopt;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return std::nullopt;
 
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;  // whatever daylight saving says for that date
+    std::tm utc{};
+    utc.tm_year = year - 1900;
+    utc.tm_mon = month - 1;
+    utc.tm_mday = day;
+    utc.tm_hour = hour;
+    utc.tm_min = minute;
+    utc.tm_sec = second;
     static_assert(sizeof(std::time_t) >= 8, "every year 1..9999 must fit");
-    const std::time_t t = std::mktime(&local);
+    const std::time_t t = timegm(&utc);
     return std::chrono::system_clock::from_time_t(t);
 }
 

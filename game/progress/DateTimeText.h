@@ -1,8 +1,9 @@
 #pragma once
-// Date-time texts of the countdown keys: a local date and time, always in
+// Date-time texts of the countdown keys: a date and time in UTC, always in
 // the one fixed form "MM/dd/yyyy HH:mm:ss" (24-hour). The form never follows
 // the device's language or region, so a change of either can never make a
-// stored countdown unreadable.
+// stored countdown unreadable; and the moment is UTC, so moving to another
+// time zone or a daylight-saving switch never moves a countdown.
 
 #include <chrono>
 #include <optional>
@@ -13,7 +14,7 @@ namespace vt {
 
 using DateTime = std::chrono::system_clock::time_point;
 
-// Local time, to the second (any fraction is dropped).
+// UTC, to the second (any fraction is dropped).
 std::string formatDateTime(DateTime when);
 // Exactly the form above with every field in range; nothing before or after.
 std::optional<DateTime> parseDateTime(std::string_view text);

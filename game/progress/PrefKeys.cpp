@@ -33,6 +33,7 @@ IntKey levelStars(int level) { return {"level" + number(level) + "stars", 0}; }
 TextKey gunUnlocked(int gun) { return {"gunUnlocked" + number(gun), ""}; }
 
 TextKey countdown(std::string name) { return {std::move(name), ""}; }
+TextKey countdownGranted(const std::string& countdown) { return {countdown + "Granted", ""}; }
 IntKey bonusAlert(std::string name) { return {std::move(name), 0}; }
 
 PresenceKey levelStartEvent(int level) { return {number(level) + "_Start"}; }

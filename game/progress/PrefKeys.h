@@ -100,6 +100,9 @@ inline const TextKey Bonus4NextTime{"Bonus4NextTime", ""};
 // Which countdown uses which key, and the bonus alert names, are set on the
 // scene objects; these give such a name its type.
 TextKey countdown(std::string name);   // date-time text: when the countdown expires
+// "<countdown>Granted", date-time text: the expiry of a countdown that does
+// not re-arm itself whose energy was already granted, so it is granted once.
+TextKey countdownGranted(const std::string& countdown);
 IntKey bonusAlert(std::string name);   // flag: a timed bonus is waiting to be claimed
 
 // What first-run set-up writes: these expire at once ...

@@ -64,7 +64,7 @@ bool isReferenceType(const std::string& t) {
     return t == "object" || t == "component" || t == "list of object" || t == "list of component";
 }
 
-// Button and pointer actions name their target object inside each entry.
+// Button and pointer actions name their target object (and an object argument) inside each entry.
 bool holdsActionTargets(const std::string& t) { return t == "uiAction" || t == "list of uiAction"; }
 
 std::string prefixRef(const std::string& prefix, const std::string& ref) {
@@ -91,8 +91,10 @@ void rebaseReferences(ObjectDesc& d, const std::string& prefix, bool intoScene) 
                         if (item.is_string()) item = prefixRef(prefix, item.get<std::string>());
             } else if (info && holdsActionTargets(info->typeName)) {
                 auto rebaseTarget = [&](json& action) {
-                    if (action.is_object() && action.contains("target") && action["target"].is_string())
-                        action["target"] = prefixRef(prefix, action["target"].get<std::string>());
+                    if (!action.is_object()) return;
+                    for (const char* key : {"target", "objectArgument"})
+                        if (action.contains(key) && action[key].is_string())
+                            action[key] = prefixRef(prefix, action[key].get<std::string>());
                 };
                 if (f.value.is_array())
                     for (auto& item : f.value) rebaseTarget(item);

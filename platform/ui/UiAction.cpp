@@ -17,9 +17,18 @@ UiArgument UiArgument::fromJsonText(std::string json) {
     return a;
 }
 
+UiArgument UiArgument::object(Ref<GameObject> target) {
+    UiArgument a;
+    a.object_ = std::move(target);
+    return a;
+}
+
 namespace {
 
+// An object argument goes to the operation as its path, the form an object
+// parameter reads.
 nlohmann::json jsonOf(const UiArgument& a) {
+    if (a.isObject()) return FieldCodec<Ref<GameObject>>::toJson(a.objectRef());
     return a.isNull() ? nlohmann::json(nullptr) : nlohmann::json::parse(a.jsonText());
 }
 
@@ -51,6 +60,10 @@ void run(const UiAction& a, GameObject& self, std::string_view what) {
     GameObject* target = named ? a.target.get() : &self;
     if (!target) {
         Log::warn("{} of '{}': the target of {} is gone", what, self.path(), a.operation);
+        return;
+    }
+    if (a.argument.isObject() && !a.argument.objectRef()) {
+        Log::warn("{} of '{}': the object argument of {} is gone", what, self.path(), a.operation);
         return;
     }
     const nlohmann::json args =
@@ -85,14 +98,14 @@ nlohmann::json FieldCodec<UiAction>::toJson(const UiAction& a) {
     nlohmann::json j = {{"operation", a.operation}};
     if (a.target.id() != ObjectId{}) j["target"] = FieldCodec<Ref<GameObject>>::toJson(a.target);
     if (!a.component.empty()) j["component"] = a.component;
-    if (!a.argument.isNull()) j["argument"] = jsonOf(a.argument);
+    if (!a.argument.isNull()) j[a.argument.isObject() ? "objectArgument" : "argument"] = jsonOf(a.argument);
     return j;
 }
 
 void FieldCodec<UiAction>::fromJson(const nlohmann::json& j, UiAction& a, const ResolveContext& ctx) {
     if (!j.is_object()) detail::wrongType("an action {\"target\", \"component\", \"operation\", \"argument\"}", j);
     for (const auto& [key, value] : j.items())
-        if (key != "target" && key != "component" && key != "operation" && key != "argument")
+        if (key != "target" && key != "component" && key != "operation" && key != "argument" && key != "objectArgument")
             throw FieldError("an action has no key '" + key + "'");
     UiAction out;
     const auto op = j.find("operation");
@@ -103,6 +116,12 @@ void FieldCodec<UiAction>::fromJson(const nlohmann::json& j, UiAction& a, const 
     if (const auto t = j.find("target"); t != j.end()) FieldCodec<Ref<GameObject>>::fromJson(*t, out.target, ctx);
     if (const auto arg = j.find("argument"); arg != j.end() && !arg->is_null())
         out.argument = UiArgument::fromJsonText(arg->dump());
+    if (const auto obj = j.find("objectArgument"); obj != j.end()) {
+        if (!out.argument.isNull()) throw FieldError("an action takes an \"argument\" or an \"objectArgument\", not both");
+        Ref<GameObject> target;
+        FieldCodec<Ref<GameObject>>::fromJson(*obj, target, ctx);
+        out.argument = UiArgument::object(std::move(target));
+    }
     a = std::move(out);
 }
 

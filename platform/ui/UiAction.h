@@ -9,6 +9,12 @@
 // list sits on; `component` may be left out to run the operation on every
 // component of the target that has it; `argument` may be left out for an
 // operation without one (an object argument is written as its path).
+// An object argument may instead be a reference, resolved when the scene
+// loads like `target` (so inside a prefab it is relative to the prefab's
+// root, "." being the root itself):
+//
+//   {"target": ".", "component": "RefillEnergyPopUp", "operation": "RefillWithCash",
+//    "objectArgument": "Panel/BuyContent/CashButton"}
 
 #include <cstddef>
 #include <string>
@@ -34,12 +40,17 @@ public:
     UiArgument(const char* text);
     UiArgument(const std::string& text);
     static UiArgument fromJsonText(std::string json);
+    // An object, held by reference (the "objectArgument" of scene files).
+    static UiArgument object(Ref<GameObject> target);
 
-    bool isNull() const { return json_.empty(); }
-    const std::string& jsonText() const { return json_; }  // empty: none
+    bool isNull() const { return json_.empty() && !isObject(); }
+    const std::string& jsonText() const { return json_; }  // empty: none, or an object
+    bool isObject() const { return object_.id() != ObjectId{}; }
+    const Ref<GameObject>& objectRef() const { return object_; }  // null once the object is gone
 
 private:
     std::string json_;
+    Ref<GameObject> object_;
 };
 
 struct UiAction {

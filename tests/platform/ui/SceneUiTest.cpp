@@ -39,6 +39,40 @@ TEST_F(SceneUiTest, AMenuSceneLaysOutAndItsButtonRunsItsActions) {
     EXPECT_EQ(onClick[0], nlohmann::json({{"target", "Menu"}, {"component", "UiProbe"}, {"operation", "Take"}, {"argument", 20}}));
 }
 
+TEST_F(SceneUiTest, AnObjectArgumentInAPrefabNamesTheObjectOfItsOwnInstance) {
+    ASSERT_TRUE(engine().loadSceneNow("UiArgs"));
+    frames(1);
+    GameObject* bottom = GameObject::find("Canvas/Bottom/Press");
+    ASSERT_NE(bottom, nullptr);
+    tap(*bottom);
+    tap(*GameObject::find("Canvas/Top/Press"));
+    EXPECT_EQ(uiTrace(), (std::vector<std::string>{"pressed:Canvas/Bottom/Press", "pressed:Canvas/Top/Press"}));
+
+    // Spawned at run time, the reference is still the copy's own button.
+    GameObject& spawned = instantiate(PrefabRef::load("UiArgRow"), &GameObject::find("Canvas")->transform());
+    spawned.name = "Spawned";
+    frames(1);
+    uiTrace().clear();
+    Button* press = spawned.transform().find("Press")->gameObject().getComponent<Button>();
+    const nlohmann::json onClick = press->type().field("onClick")->get(*press);
+    EXPECT_EQ(onClick[0]["objectArgument"], "Canvas/Spawned/Press");
+    destroy(*GameObject::find("Canvas/Top"));
+    destroy(*GameObject::find("Canvas/Bottom"));
+    frames(1);
+    tap(*GameObject::find("Canvas/Spawned/Press"));
+    EXPECT_EQ(uiTrace(), (std::vector<std::string>{"pressed:Canvas/Spawned/Press"}));
+}
+
+TEST_F(SceneUiTest, AnActionTakesAnArgumentOrAnObjectArgumentNotBoth) {
+    GameObject& holder = engine().createObject("Holder");
+    auto& b = holder.addComponent<Button>();
+    const nlohmann::json both = nlohmann::json::array(
+        {{{"operation", "Pressed"}, {"argument", 3}, {"objectArgument", "Holder"}}});
+    Log::setStderrEnabled(false);
+    EXPECT_THROW(b.type().field("onClick")->set(b, both, liveScene()), FieldError);
+    Log::setStderrEnabled(true);
+}
+
 TEST_F(SceneUiTest, BadUiValuesAreLoadErrorsThatNameTheField) {
     struct Case {
         const char* scene;

@@ -29,12 +29,14 @@ public:
     void Down() { uiTrace().push_back("down:" + gameObject().name); }
     void Up() { uiTrace().push_back("up:" + gameObject().name); }
     void Take(int n) { uiTrace().push_back("take:" + std::to_string(n)); }
+    void Pressed(Ref<GameObject> who) { uiTrace().push_back("pressed:" + (who ? who->path() : std::string("none"))); }
     void Fail() { throw std::runtime_error("probe failed on purpose"); }
     static void reflect(Reflector<UiProbe>& r) {
         r.op("Hit", &UiProbe::Hit);
         r.op("Down", &UiProbe::Down);
         r.op("Up", &UiProbe::Up);
         r.op("Take", &UiProbe::Take);
+        r.op("Pressed", &UiProbe::Pressed);
         r.op("Fail", &UiProbe::Fail);
     }
 };
