@@ -6,12 +6,13 @@
 #include "game/progress/PrefKeys.h"
 #include "game/progress/Wallet.h"
 #include "game/progress/pages/LevelSelection.h"
+#include "game/progress/pages/RefillEnergyPopUp.h"
 #include "game/shell/ButtonCanvasEvents.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/Visibility.h"
 #include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "promo/AdManager.h"
 
@@ -150,25 +151,36 @@ void GunSelection::CheckGunStatus() {
     }
 }
 
-int GunSelection::SelectedLevel() const { return LevelSelection::selectedLevel; }
+int GunSelection::SelectedLevel() const {
+    if (LevelSelection::selectedLevel >= 1) return LevelSelection::selectedLevel;
+    // Opened without the level selection (a scene named on the command line):
+    // the energy is spent, so a level must open, not the menu.
+    Log::warn("gun shop: no level was chosen in this run; level 1 is started");
+    return 1;
+}
 
 void GunSelection::ShowRefillPopUp() {
     if (!refillPopUp) {
         Log::warn("gun shop: no refill pop-up to offer");
         return;
     }
-    refillPopUp->setActive(true);
+    // The pop-up's own way of showing also refreshes it when it is already open.
+    if (RefillEnergyPopUp* popUp = refillPopUp->getComponent<RefillEnergyPopUp>()) popUp->ShowPopUp();
+    else refillPopUp->setActive(true);
 }
 
 void GunSelection::ShowEnergyEffect() {
     if (!energyBarParticle) return;
     GameObject& burst = *energyBarParticle;
-    // Shown again from the start even if the last burst is still on.
-    burst.setActive(false);
+    // The burst fades as a whole, so its parts keep their own alphas for the next time.
+    CanvasGroup* group = burst.getComponent<CanvasGroup>();
+    if (!group) group = &burst.addComponent<CanvasGroup>();
+    Tween::stop(burst);
+    group->setAlpha(1);
+    burst.transform().setLocalScale(Vector3::one());
     burst.setActive(true);
-    for (Image* flash : burst.getComponentsInChildren<Image>()) flash->setAlpha(1);
     Tween::scaleFrom(burst, tweenArgs().x(0.3f).y(0.3f).time(kBurstTime).ease("easeOutExpo"));
-    Tween::fadeTo(burst, 0, tweenArgs().time(kBurstTime).delay(0.1f).ease("linear"));
+    Tween::fadeTo(burst, 0, tweenArgs().time(kBurstTime).delay(0.1f).ease("linear").includeChildren(false));
 }
 
 void GunSelection::startLevel() {

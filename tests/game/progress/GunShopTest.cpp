@@ -6,9 +6,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "game/progress/DateTimeText.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/pages/GunSelection.h"
 #include "game/progress/pages/LevelSelection.h"
+#include "game/progress/pages/RefillEnergyPopUp.h"
 #include "game/shell/ButtonCanvasEvents.h"
 #include "game/shell/Loading.h"
 #include "game/shell/MainMenu.h"
@@ -25,9 +27,16 @@ constexpr int kGunShopLevel = 4;
 
 class GunShopTest : public GameTest {
 protected:
-    GunShopTest() {
+    GunShopTest() { freshProgress(); }
+
+    // A fresh store with a level chosen and 10 energy, whose refill
+    // countdown is not due, so that nothing grants energy meanwhile.
+    static void freshProgress() {
+        Prefs::deleteAll();
         LevelSelection::selectedLevel = kGunShopLevel;
+        keys::energyAssignKey.set(1);
         keys::NoOfEnergies.set(10);
+        keys::CurrentLive.set(formatDateTime(std::chrono::system_clock::now() + std::chrono::minutes(20)));
     }
 
     GunSelection& openShop() {
@@ -144,8 +153,7 @@ TEST_F(GunShopTest, AnOwnedGunNeverCharges) {
     };
     for (const Case c : {Case{"flag string", &GunSelection::SelectGun}, Case{"per-gun key", &GunSelection::SelectGunA}}) {
         SCOPED_TRACE(c.form);
-        Prefs::deleteAll();
-        keys::NoOfEnergies.set(10);
+        freshProgress();
         keys::UnlockedGuns.set("10010000");
         keys::gunUnlocked(3).set("unlocked");
         keys::totalMoney.set(50000);
@@ -173,8 +181,7 @@ TEST_F(GunShopTest, TheTwoOwnershipFormsAreKeptByTheirOwnOperations) {
     }
     {
         SCOPED_TRACE("SelectGunA buys through the per-gun key only");
-        Prefs::deleteAll();
-        keys::NoOfEnergies.set(10);
+        freshProgress();
         keys::totalMoney.set(100000);
         GunSelection& page = openShop();
         page.SelectGunA(4);
@@ -188,8 +195,7 @@ TEST_F(GunShopTest, TheTwoOwnershipFormsAreKeptByTheirOwnOperations) {
     }
     {
         SCOPED_TRACE("Gun0Selection and LockAllGuns write only the per-gun keys");
-        Prefs::deleteAll();
-        keys::NoOfEnergies.set(10);
+        freshProgress();
         GunSelection& page = openShop();
         page.LockAllGuns();
         EXPECT_FALSE(keys::gunUnlocked(0).exists());
@@ -253,6 +259,52 @@ TEST_F(GunShopTest, AStoredPositionOfZeroKeepsTheLayoutsOwn) {
     }
 }
 
+// ---- energy -------------------------------------------------------------------------
+
+class GunShopEnergyTest : public GunShopTest {
+protected:
+    static std::string energyShown() {
+        GameObject* count = GameObject::find("PageCanvas/TopBar/EnergyBar/Count");
+        return count ? count->getComponent<Text>()->text : "(no energy count)";
+    }
+};
+
+TEST_F(GunShopEnergyTest, TooLittleEnergyOpensTheRefillPopUpAndLoadsNothing) {
+    keys::NoOfEnergies.set(1);
+    GunSelection& page = openShop();
+    advance(1.2);
+    EXPECT_EQ(energyShown(), "1/10");
+    ASSERT_TRUE(page.refillPopUp);
+    EXPECT_FALSE(page.refillPopUp->activeSelf());
+    tapButton("PageCanvas/Strip/Content/Card0/EquipButton");
+    EXPECT_TRUE(page.refillPopUp->activeSelf());
+    EXPECT_TRUE(RefillEnergyPopUp::refillPopUpIsShowing);
+    EXPECT_FALSE(page.energyBarParticle->activeSelf());
+    expectNoLevelStart(1);
+}
+
+TEST_F(GunShopEnergyTest, StartingALevelSpendsTwoShowsTheNewCountAndTheBurst) {
+    keys::NoOfEnergies.set(2);
+    GunSelection& page = openShop();
+    advance(1.2);
+    EXPECT_EQ(energyShown(), "2/10");
+    EXPECT_TRUE(GameObject::find("PageCanvas/TopBar/EnergyBar/Countdown")) << "the refill countdown runs on this page";
+    tapButton("PageCanvas/Strip/Content/Card0/EquipButton");
+    EXPECT_EQ(energyShown(), "0/10");
+    ASSERT_TRUE(page.energyBarParticle);
+    EXPECT_TRUE(page.energyBarParticle->activeSelf());
+    EXPECT_FALSE(page.refillPopUp->activeSelf());
+    expectLevelStart(2);
+}
+
+TEST_F(GunShopEnergyTest, WithoutAChosenLevelTheFirstOneStarts) {
+    LevelSelection::selectedLevel = 0;
+    openShop().SelectGun(0);
+    advance(0.6);
+    EXPECT_EQ(Loading::nextlevel, "Level1");
+    EXPECT_EQ(logCount("no level was chosen in this run"), 1);
+}
+
 // ---- damaged data and odd scenes ----------------------------------------------------
 
 TEST_F(GunShopTest, NoPlayerFacingButtonLocksTheGuns) {
@@ -284,8 +336,7 @@ TEST_F(GunShopTest, ShortOrDamagedFlagsArePaddedAndOnlyAOneOwns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        Prefs::deleteAll();
-        keys::NoOfEnergies.set(10);
+        freshProgress();
         keys::UnlockedGuns.set(c.stored);
         keys::totalMoney.set(1000000);
         GunSelection& page = openShop();
