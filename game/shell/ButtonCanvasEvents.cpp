@@ -6,6 +6,7 @@
 #include "game/shell/BgFade.h"
 #include "game/shell/LevelStart.h"
 #include "game/shell/Loading.h"
+#include "game/shell/MainMenu.h"
 #include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
@@ -17,6 +18,7 @@ namespace vt {
 namespace {
 
 constexpr int kLevelCost = 2;
+constexpr float kLeaveDelay = 0.3f;  // the click is heard and the cover fades before the page goes
 
 }  // namespace
 
@@ -26,6 +28,12 @@ void ButtonCanvasEvents::reflect(Reflector<ButtonCanvasEvents>& r) {
     r.statics("_isLS", &_isLS);
     r.op("LoadGame", &ButtonCanvasEvents::LoadGame);
     r.op("LoadGameLevel", &ButtonCanvasEvents::LoadGameLevel);
+    r.op("AllBackButtons", &ButtonCanvasEvents::AllBackButtons);
+    r.op("Store_Back", &ButtonCanvasEvents::Store_Back);
+    r.op("LoadStore", &ButtonCanvasEvents::LoadStore);
+    r.op("OnLoadMenu", &ButtonCanvasEvents::OnLoadMenu);
+    r.op("OnLoadLevelSelection", &ButtonCanvasEvents::OnLoadLevelSelection);
+    r.op("OnLoadStore", &ButtonCanvasEvents::OnLoadStore);
 }
 
 void ButtonCanvasEvents::start() {
@@ -62,5 +70,37 @@ void ButtonCanvasEvents::LoadGame() {
 void ButtonCanvasEvents::LoadGameLevel() {
     Loading::openScene("Level" + std::to_string(levelToLoad_));
 }
+
+void ButtonCanvasEvents::AllBackButtons() {
+    const std::string scene = SceneManager::activeSceneName();
+    if (scene == "GunSelection") {
+        _isLS = true;
+        playClick();
+        BgFade::fadeOutCover();
+        invoke("OnLoadLevelSelection", kLeaveDelay);
+    } else if (scene == "LevelSelection") {
+        playClick();
+        BgFade::fadeOutCover();
+        invoke("OnLoadMenu", kLeaveDelay);
+    } else {
+        // Anywhere else the cover would fade with nowhere to go.
+        Log::warn("AllBackButtons in '{}': only the gun shop and the level selection go back this way", scene);
+    }
+}
+
+void ButtonCanvasEvents::Store_Back() { SceneManager::loadScene(_isLS ? "LevelSelection" : "GunSelection"); }
+
+void ButtonCanvasEvents::LoadStore() {
+    playClick();
+    BgFade::fadeOutCover();
+    if (SceneManager::activeSceneName() == "Settings") MainMenu::currentSceneLoaded = "Settings";
+    invoke("OnLoadStore", kLeaveDelay);
+}
+
+void ButtonCanvasEvents::OnLoadMenu() { SceneManager::loadScene("Menu"); }
+
+void ButtonCanvasEvents::OnLoadLevelSelection() { SceneManager::loadScene("LevelSelection"); }
+
+void ButtonCanvasEvents::OnLoadStore() { SceneManager::loadScene("Store"); }
 
 }  // namespace vt

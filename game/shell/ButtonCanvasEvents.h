@@ -18,6 +18,12 @@ public:
     // opens the selected level through the loading scene; with less it
     // offers the refill and loads nothing.
     void LoadGame();
+    // Back on the gun shop (to the level selection, and the store's back
+    // returns there too) and on the level selection (to the menu).
+    void AllBackButtons();
+    // The store's back button: to the level selection or the gun shop, as `_isLS` says.
+    void Store_Back();
+    void LoadStore();
 
     static void reflect(Reflector<ButtonCanvasEvents>& r);
 
@@ -25,6 +31,10 @@ private:
     void start() override;
     void playClick();
     void LoadGameLevel();  // named: 0.5 s after the energy was spent
+    // Named: what the buttons above load 0.3 s after their click.
+    void OnLoadMenu();
+    void OnLoadLevelSelection();
+    void OnLoadStore();
     int levelToLoad_ = 0;
 };
 

@@ -6,6 +6,7 @@
 //   Image, Text    what is drawn (Graphic: colour, raycast target, cross-fades)
 //   CanvasGroup    alpha and interaction for a whole branch
 //   Button         on-click operations; PointerTrigger: held presses (down/up)
+//   ScrollStrip    a row of content dragged sideways
 //   GuiTexture     screen-space bars at a viewport position with a pixel inset
 //   Gui            immediate drawing from onGui
 //   UiSystem       the GUI pass: layout, hit-testing, the draw list
@@ -22,6 +23,7 @@
 #include "platform/ui/PointerTrigger.h"
 #include "platform/ui/Rect.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollStrip.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiAction.h"

@@ -88,6 +88,8 @@ struct UiSystemImpl {
     void stepFades();
     // Runs what this frame's touches reach; true if anything ran.
     bool dispatch(const std::vector<Touch>& touches);
+    // Drops the finger's press (its trigger's up runs); false if it had none.
+    bool release(int finger);
     UiHit pick(Vector2 gui) const;
 
 private:

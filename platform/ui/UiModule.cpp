@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerTrigger.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollStrip.h"
 #include "platform/ui/Text.h"
 
 namespace vt {
@@ -20,6 +21,7 @@ void registerUiModule() {
     Registry::add<Image>("Image");
     Registry::add<PointerTrigger>("PointerTrigger");
     Registry::add<RectTransform>("RectTransform");
+    Registry::add<ScrollStrip>("ScrollStrip");
     Registry::add<Text>("Text");
 }
 

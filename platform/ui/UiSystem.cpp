@@ -30,6 +30,8 @@ UiHit UiSystem::pick(Vector2 p) {
     return impl_->pick({p.x, static_cast<float>(Engine::current().screenHeight()) - p.y});
 }
 
+bool UiSystem::releasePress(int finger) { return impl_->release(finger); }
+
 Button* UiSystem::lastClicked() const { return impl_->lastClicked.get(); }
 uint64_t UiSystem::clickCount() const { return impl_->clicks; }
 
@@ -344,6 +346,15 @@ UiHit UiSystemImpl::pick(Vector2 gui) const {
         }
     }
     return hit;
+}
+
+bool UiSystemImpl::release(int finger) {
+    const auto held = std::find_if(presses.begin(), presses.end(), [&](const Press& p) { return p.finger == finger; });
+    if (held == presses.end()) return false;
+    const Press gone = *held;
+    presses.erase(held);
+    if (PointerTrigger* t = gone.trigger.get()) t->fireUp();
+    return true;
 }
 
 bool UiSystemImpl::dispatch(const std::vector<Touch>& touches) {

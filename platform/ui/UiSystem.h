@@ -66,6 +66,11 @@ public:
     // screen and on top at its centre.
     UiClickCheck checkClickable(const Button& button);
 
+    // A press that turned into something else (a drag of a scroll strip)
+    // lets go: its pointer trigger's up runs now, and its release clicks
+    // nothing. False when the finger holds no press.
+    bool releasePress(int finger);
+
     // The last button clicked and how many clicks there have been.
     Button* lastClicked() const;
     uint64_t clickCount() const;

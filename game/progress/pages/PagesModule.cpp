@@ -2,27 +2,31 @@
 
 #include "platform/core/Registry.h"
 #include "game/progress/pages/AssignStars.h"
+#include "game/progress/pages/GunSelection.h"
 #include "game/progress/pages/LevelFailed.h"
 #include "game/progress/pages/LevelSelection.h"
 #include "game/progress/pages/LoadCurrentLevel.h"
 #include "game/progress/pages/RefillEnergyPopUp.h"
+#include "game/progress/pages/Store.h"
 #include "game/progress/pages/SubTimer.h"
-#include "game/progress/pages/TotalEnergy.h"
 #include "game/progress/pages/Timer.h"
+#include "game/progress/pages/TotalEnergy.h"
 #include "game/progress/pages/TutorialCompleteClaim.h"
 
 namespace vt {
 
 void registerPagesModule() {
     Registry::add<AssignStars>("AssignStars");
+    Registry::add<GunSelection>("GunSelection");
     Registry::add<LevelFailed>("LevelFailed");
     Registry::add<LevelSelection>("LevelSelection");
     Registry::add<LoadCurrentLevel>("LoadCurrentLevel");
-    Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
-    Registry::add<TotalEnergy>("TotalEnergy");
     Registry::add<RefillEnergyPopUp>("RefillEnergyPopUp");
+    Registry::add<Store>("Store");
     Registry::add<SubTimer>("SubTimer");
     Registry::add<Timer>("Timer");
+    Registry::add<TotalEnergy>("TotalEnergy");
+    Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
 }
 
 }  // namespace vt
