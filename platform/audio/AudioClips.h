@@ -4,7 +4,7 @@
 //
 //   effects  "shot_rifle", "shot_chaingun", "shot_cannon", "rocket",
 //            "explosion", "hit", "reload", "bolt", "click", "hurt", "coin",
-//            "star", "alert"
+//            "star", "alert", "buttonSound" (the menus' button press)
 //   loops    "rotor", "ambience", "music_menu", "music_level" (they join
 //            end to start without a click; play them with loop on)
 //

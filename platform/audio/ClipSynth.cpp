@@ -283,6 +283,17 @@ std::vector<float> click(int rate) {
     return b.finish(0.8f);
 }
 
+// The menus' button press: a short rising two-note tap, softer than the
+// click of an empty gun.
+std::vector<float> buttonSound(int rate) {
+    Buffer b(rate, 0.12, false);
+    Oscillator low(rate);
+    Oscillator high(rate);
+    b.add(0, 0.05, [&](double t) { return 0.7 * low.sine(880) * hit(t, 0.001, 0.02); });
+    b.add(0.04, 0.08, [&](double t) { return 0.7 * high.sine(1320) * hit(t, 0.001, 0.025); });
+    return b.finish(0.7f);
+}
+
 std::vector<float> hurt(int rate) {
     constexpr double kSeconds = 0.45;
     Buffer b(rate, kSeconds, false);
@@ -465,6 +476,7 @@ std::vector<BuiltInClip> builtInClips() {
         {"reload", reload},        {"bolt", bolt},                 {"click", click},
         {"hurt", hurt},            {"coin", coin},                 {"star", star},
         {"alert", alert},          {"rotor", rotor},               {"ambience", ambience},
+        {"buttonSound", buttonSound},
         {"music_menu", menuMusic}, {"music_level", levelMusic},
     };
 }

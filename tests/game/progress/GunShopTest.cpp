@@ -297,6 +297,22 @@ TEST_F(GunShopEnergyTest, StartingALevelSpendsTwoShowsTheNewCountAndTheBurst) {
     expectLevelStart(2);
 }
 
+TEST_F(GunShopEnergyTest, TheEnergyCheckClicksUnlessSoundEffectsAreOff) {
+    for (const int soundKey : {0, 1}) {
+        SCOPED_TRACE(soundKey);
+        keys::soundKey.set(soundKey);
+        keys::NoOfEnergies.set(6);
+        openShop();
+        advance(0.2);
+        const size_t before = events("audio.play").size();
+        tapButton("PageCanvas/Strip/Content/Card0/EquipButton");
+        int clicks = 0;
+        const auto played = events("audio.play");
+        for (size_t i = before; i < played.size(); ++i) clicks += played[i].data["clip"] == "buttonSound" ? 1 : 0;
+        EXPECT_EQ(clicks, soundKey == 0 ? 1 : 0);
+    }
+}
+
 TEST_F(GunShopEnergyTest, WithoutAChosenLevelTheFirstOneStarts) {
     LevelSelection::selectedLevel = 0;
     openShop().SelectGun(0);

@@ -28,6 +28,7 @@ const std::vector<ClipCase> kBuiltIn = {
     {"hurt", 0.45, false},       {"coin", 0.5, false},           {"star", 0.9, false},
     {"alert", 1.6, false},       {"rotor", 1.2, true},           {"ambience", 6.0, true},
     {"music_menu", 9.6, true},   {"music_level", 16 * 60.0 / 140.0, true},
+    {"buttonSound", 0.12, false},
 };
 
 class BuiltInClips : public ::testing::TestWithParam<ClipCase> {};
