@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/progress/PrefKeys.h"
+#include "game/progress/Wallet.h"
 #include "game/shell/BgFade.h"
 #include "game/shell/LevelStart.h"
 #include "game/shell/Loading.h"
@@ -54,11 +55,15 @@ void ButtonCanvasEvents::LoadGame() {
         Log::warn("LoadGame on a page no level is started from; nothing to start");
         return;
     }
-    if (keys::NoOfEnergies.get() < kLevelCost) {
+    // A second press while the level is on its way would pay for it twice.
+    if (isInvoking("LoadGameLevel")) {
+        Log::info("a level is already starting; the press is ignored");
+        return;
+    }
+    if (!wallet::spend(keys::NoOfEnergies, kLevelCost)) {
         page->ShowRefillPopUp();
         return;
     }
-    keys::NoOfEnergies.set(keys::NoOfEnergies.get() - kLevelCost);
     GameObject* bar = GameObject::find("EnergyBar");
     if (EnergyDisplay* display = bar ? bar->getComponent<EnergyDisplay>() : nullptr) display->AssignHealth();
     page->ShowEnergyEffect();

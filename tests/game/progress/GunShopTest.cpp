@@ -313,6 +313,21 @@ TEST_F(GunShopEnergyTest, TheEnergyCheckClicksUnlessSoundEffectsAreOff) {
     }
 }
 
+TEST_F(GunShopEnergyTest, ASecondPressWhileTheLevelIsStartingPaysNothingMore) {
+    keys::NoOfEnergies.set(6);
+    openShop();
+    advance(0.2);
+    tapButton("PageCanvas/Strip/Content/Card0/EquipButton");
+    advance(0.2);
+    tapButton("PageCanvas/Strip/Content/Card0/EquipButton");
+    EXPECT_EQ(keys::NoOfEnergies.get(), 4);
+    advance(0.5);
+    frame();
+    EXPECT_EQ(Loading::nextlevel, "Level" + std::to_string(kGunShopLevel));
+    EXPECT_EQ(keys::NoOfEnergies.get(), 4);
+    EXPECT_EQ(logCount("a level is already starting"), 1);
+}
+
 TEST_F(GunShopEnergyTest, WithoutAChosenLevelTheFirstOneStarts) {
     LevelSelection::selectedLevel = 0;
     openShop().SelectGun(0);
