@@ -74,14 +74,6 @@ protected:
         return p;
     }
 
-    // A press and release on the middle of a UI element.
-    void tap(const GameObject& g) {
-        const Vector2 at = g.getComponent<RectTransform>()->screenRectBottomLeft().center();
-        Input::injectTouch(0, TouchPhase::Began, at);
-        frames(1);
-        Input::injectTouch(0, TouchPhase::Ended, at);
-        frames(1);
-    }
 
     // The countdown key `key` expires `fromNow` from now (negative: that long ago).
     static void dueIn(const std::string& key, std::chrono::seconds fromNow) {

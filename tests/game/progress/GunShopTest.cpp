@@ -74,17 +74,6 @@ protected:
         EXPECT_EQ(Loading::nextlevel, "Level" + std::to_string(kGunShopLevel));
     }
 
-    // A press and release over a button, through hit-testing.
-    void tapButton(const std::string& path) {
-        GameObject* object = GameObject::find(path);
-        ASSERT_NE(object, nullptr) << path;
-        const UiClickCheck check = UiSystem::get().checkClickable(*object->getComponent<Button>());
-        ASSERT_TRUE(check.ok) << check.why;
-        Input::injectTouch(0, TouchPhase::Began, check.point);
-        frame();
-        Input::injectTouch(0, TouchPhase::Ended, check.point);
-        frame();
-    }
 };
 
 TEST_F(GunShopTest, AFreshInstallShowsGunZeroAsPlayAndTheOthersAsBuyWithTheirPrices) {

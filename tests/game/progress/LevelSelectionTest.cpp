@@ -43,14 +43,6 @@ protected:
         for (int i = 1; i <= 3; ++i) n += part(level, "Face/Stars/Slot" + std::to_string(i) + "/Star").activeSelf() ? 1 : 0;
         return n;
     }
-    // A finger down and up on the middle of an object, through hit-testing.
-    void tap(const GameObject& g) {
-        const Vector2 at = g.getComponent<RectTransform>()->screenRectBottomLeft().center();
-        Input::injectTouch(0, TouchPhase::Began, at);
-        frames(1);
-        Input::injectTouch(0, TouchPhase::Ended, at);
-        frames(1);
-    }
     // Whether a load of `scene` was asked for: it opened, or (while the scene
     // is not in this build) the engine said it has no such scene.
     bool sceneRequested(const std::string& scene) const {
