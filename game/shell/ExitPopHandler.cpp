@@ -1,0 +1,53 @@
+#include "game/shell/ExitPopHandler.h"
+
+#include "platform/core/Core.h"
+#include "platform/tween/Tween.h"
+
+namespace vt {
+
+void ExitPopHandler::reflect(Reflector<ExitPopHandler>& r) {
+    r.field("ExitInNoNet", &ExitPopHandler::ExitInNoNet);
+    r.field("PopUp", &ExitPopHandler::PopUp);
+    r.field("YesBtn", &ExitPopHandler::YesBtn);
+    r.field("NoBtn", &ExitPopHandler::NoBtn);
+    r.field("isNativeExtiOpened", &ExitPopHandler::isNativeExtiOpened);
+    r.statics("instance", &instance);
+    r.op("Open", &ExitPopHandler::Open);
+    r.op("YesClick", &ExitPopHandler::YesClick);
+    r.op("NoClick", &ExitPopHandler::NoClick);
+}
+
+void ExitPopHandler::start() {
+    instance = this;
+    if (ExitInNoNet) ExitInNoNet->setActive(false);
+    isNativeExtiOpened = false;
+}
+
+void ExitPopHandler::Open() {
+    if (ExitInNoNet) ExitInNoNet->setActive(true);
+    isNativeExtiOpened = true;
+    if (PopUp) {
+        PopUp->transform().setLocalPosition(Vector3::zero());
+        Tween::moveFrom(*PopUp, tweenArgs().y(1000).time(0.4f).ease("spring").local(true));
+    }
+    const std::pair<Ref<GameObject>, float> buttons[] = {{YesBtn, 0.4f}, {NoBtn, 0.5f}};
+    for (const auto& [button, delay] : buttons) {
+        if (!button) continue;
+        button->transform().setLocalScale(Vector3::one());
+        Tween::scaleFrom(*button, tweenArgs().scale(Vector3::zero()).time(0.5f).delay(delay).ease("spring"));
+    }
+}
+
+void ExitPopHandler::NoClick() {
+    if (ExitInNoNet) ExitInNoNet->setActive(false);
+    isNativeExtiOpened = false;
+}
+
+// On a phone: the task goes to the background and the activity finishes.
+// Here both end the run cleanly.
+void ExitPopHandler::YesClick() {
+    Log::info("exit confirmed");
+    Engine::current().requestQuit();
+}
+
+}  // namespace vt
