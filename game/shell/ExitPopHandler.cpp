@@ -1,7 +1,9 @@
 #include "game/shell/ExitPopHandler.h"
 
 #include "platform/core/Core.h"
+#include "platform/services/Reachability.h"
 #include "platform/tween/Tween.h"
+#include "promo/AdManager.h"
 
 namespace vt {
 
@@ -15,6 +17,7 @@ void ExitPopHandler::reflect(Reflector<ExitPopHandler>& r) {
     r.op("Open", &ExitPopHandler::Open);
     r.op("YesClick", &ExitPopHandler::YesClick);
     r.op("NoClick", &ExitPopHandler::NoClick);
+    r.op("BackKeyPressed", &ExitPopHandler::BackKeyPressed);
 }
 
 void ExitPopHandler::start() {
@@ -48,6 +51,32 @@ void ExitPopHandler::NoClick() {
 void ExitPopHandler::YesClick() {
     Log::info("exit confirmed");
     Engine::current().requestQuit();
+}
+
+void ExitPopHandler::BackKeyPressed() {
+    // Until the web view exists it never shows a page or its exit view, so
+    // offline the pop-up simply toggles.
+    if (!Reachability::isReachable()) {
+        if (isNativeExtiOpened) NoClick();
+        else Open();
+        return;
+    }
+    if (isNativeExtiOpened) {
+        NoClick();
+        return;
+    }
+    const AdManager* scheduler = AdManager::instance.get();
+    if (scheduler && !scheduler->ExitLink.empty()) {
+        Log::info("exit: the scheduler has an exit page for the web view, which is not built yet; nothing opens");
+        return;
+    }
+    Open();
+}
+
+bool ExitPopHandler::OnBackKey() {
+    if (!isNativeExtiOpened) return false;
+    BackKeyPressed();
+    return true;
 }
 
 }  // namespace vt

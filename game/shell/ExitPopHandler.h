@@ -1,13 +1,18 @@
 #pragma once
 // ExitPopHandler: the exit confirmation pop-up (static `instance`). Hidden
-// when its scene starts; opened and closed by the back key; "yes" ends the
-// app.
+// when its scene starts; "yes" ends the app.
+//
+// On the menu the back key belongs to the quit page; this pop-up takes the
+// press only while it is open (and closes), so one press never both closes
+// it and toggles the quit page. BackKeyPressed is the pop-up's whole back-key
+// rule, for whoever owns the press where the pop-up stands alone.
 
 #include "platform/core/Behaviour.h"
+#include "platform/input/BackKeyHandler.h"
 
 namespace vt {
 
-class ExitPopHandler : public Behaviour {
+class ExitPopHandler : public Behaviour, public BackKeyHandler {
 public:
     static inline Ref<ExitPopHandler> instance;
     Ref<GameObject> ExitInNoNet;  // the pop-up root
@@ -19,6 +24,12 @@ public:
     void Open();
     void YesClick();
     void NoClick();
+    // Offline: toggles the pop-up. Online: closes it when open; else hands
+    // the press to the web view when the scheduler has an exit page, or opens it.
+    void BackKeyPressed();
+
+    bool OnBackKey() override;
+    int backKeyPriority() const override { return kPagePopUp + 20; }
 
     static void reflect(Reflector<ExitPopHandler>& r);
 

@@ -41,6 +41,9 @@ void Loading::openScene(const std::string& scene) {
 
 void Loading::start() {
     instance = this;
+    // A level left from its pause or quit page may still stand at time scale
+    // 0, and the load below waits in scaled time.
+    Time::setTimeScale(1);
     progress = 0;
     if (nextlevel.empty()) nextlevel = kMenuScene;
     invoke("NextScene", 0.1f);

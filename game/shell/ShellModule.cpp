@@ -6,6 +6,7 @@
 #include "game/shell/ExitPopHandler.h"
 #include "game/shell/Loading.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/NavigateBack.h"
 #include "game/shell/ObjectRotateTo.h"
 #include "game/shell/QuitPage.h"
 
@@ -17,6 +18,7 @@ void registerShellModule() {
     Registry::add<ExitPopHandler>("ExitPopHandler");
     Registry::add<Loading>("Loading");
     Registry::add<MainMenu>("MainMenu");
+    Registry::add<NavigateBack>("NavigateBack");
     Registry::add<ObjectRotateTo>("ObjectRotateTo");
     Registry::add<QuitPage>("QuitPage");
 }

@@ -151,13 +151,9 @@ void GunSelection::CheckGunStatus() {
     }
 }
 
-int GunSelection::SelectedLevel() const {
-    if (LevelSelection::selectedLevel >= 1) return LevelSelection::selectedLevel;
-    // Opened without the level selection (a scene named on the command line):
-    // the energy is spent, so a level must open, not the menu.
-    Log::warn("gun shop: no level was chosen in this run; level 1 is started");
-    return 1;
-}
+// As it is, 0 when none was chosen in this run: the energy check sends the
+// player to choose one rather than spend energy on a level they did not pick.
+int GunSelection::SelectedLevel() const { return LevelSelection::selectedLevel; }
 
 void GunSelection::ShowRefillPopUp() {
     if (!refillPopUp) {

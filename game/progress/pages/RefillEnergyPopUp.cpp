@@ -73,6 +73,12 @@ void RefillEnergyPopUp::ClosePopUp() {
     refillPopUpIsShowing = false;
 }
 
+bool RefillEnergyPopUp::OnBackKey() {
+    if (!gameObject().activeInHierarchy()) return false;
+    ClosePopUp();
+    return true;
+}
+
 void RefillEnergyPopUp::WatchVideoToFillEnergy() {
     const std::string_view placement = VideoNetwork::kRewardedPlacement;
     if (!VideoNetwork::isReady(placement)) return;

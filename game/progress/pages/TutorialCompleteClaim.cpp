@@ -30,6 +30,16 @@ void showCoins(int total) {
 
 void TutorialCompleteClaim::start() { _instance = this; }
 
+// The flag says this pop-up shows: with its page gone, nothing shows, and
+// the next page's back key must not claim through it.
+void TutorialCompleteClaim::onDestroy() { claimPopUpIshowing = false; }
+
+bool TutorialCompleteClaim::OnBackKey() {
+    if (!claimPopUpIshowing) return false;
+    ClaimReward();
+    return true;
+}
+
 void TutorialCompleteClaim::ClaimReward() {
     // The reward is paid once: a second claim (a double tap before the pop-up
     // is gone) only closes the pop-up.

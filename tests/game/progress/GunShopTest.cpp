@@ -317,12 +317,19 @@ TEST_F(GunShopEnergyTest, ASecondPressWhileTheLevelIsStartingPaysNothingMore) {
     EXPECT_EQ(logCount("a level is already starting"), 1);
 }
 
-TEST_F(GunShopEnergyTest, WithoutAChosenLevelTheFirstOneStarts) {
-    LevelSelection::selectedLevel = 0;
-    openShop().SelectGun(0);
-    advance(0.6);
-    EXPECT_EQ(Loading::nextlevel, "Level1");
-    EXPECT_EQ(logCount("no level was chosen in this run"), 1);
+TEST_F(GunShopEnergyTest, WithoutAChosenLevelNothingIsSpentAndTheLevelSelectionOpens) {
+    for (const int level : {0, 21, -1}) {
+        SCOPED_TRACE(level);
+        LevelSelection::selectedLevel = level;
+        Loading::nextlevel.clear();
+        openShop().SelectGun(0);
+        EXPECT_EQ(keys::NoOfEnergies.get(), 10);
+        advance(0.4);
+        frame();
+        EXPECT_EQ(SceneManager::activeSceneName(), "LevelSelection");
+        EXPECT_EQ(keys::NoOfEnergies.get(), 10);
+        EXPECT_EQ(Loading::nextlevel, "") << "no level was handed to the loading scene";
+    }
 }
 
 // ---- damaged data and odd scenes ----------------------------------------------------

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/progress/PrefKeys.h"
+#include "game/progress/pages/LevelSelection.h"
 #include "game/progress/pages/Store.h"
 #include "game/shell/ButtonCanvasEvents.h"
 #include "platform/input/Input.h"
@@ -99,6 +100,7 @@ TEST_F(StoreTest, BackButtonsFollowTheSceneAndIsLS) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.button + c.operation + (c.isLSBefore ? " _isLS" : ""));
         restart();
         ButtonCanvasEvents::_isLS = c.isLSBefore;
+        LevelSelection::selectedLevel = 3;  // chosen, so the gun shop has a level to start
         open(c.scene);
         if (*c.button) {
             tapButton(c.button);

@@ -57,6 +57,12 @@ TEST_F(LoadingTest, AHandOffToASceneThatDoesNotBuildOpensTheMenuWithAnError) {
     EXPECT_EQ(errorsWith("scene 'Broken' did not load"), 1);
 }
 
+TEST_F(LoadingTest, ALevelLeftAtTimeScaleZeroStillLoadsItsHandOff) {
+    Time::setTimeScale(0);  // a pause or quit page that did not restore it
+    EXPECT_EQ(loadThrough("Level3"), "Level3");
+    EXPECT_EQ(Time::timeScale(), 1.f);
+}
+
 TEST_F(LoadingTest, TheBarAndTheFigureRunAheadOfTheLoad) {
     GameObject& canvas = engine_->createObject("Canvas");
     canvas.addComponent<Canvas>();
