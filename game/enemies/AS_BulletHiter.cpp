@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/progress/PrefKeys.h"
 #include "platform/audio/AudioClipCodec.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
@@ -35,7 +36,8 @@ bool AS_BulletHiter::wearDownByHit(const RaycastHit& hit, AS_Bullet& bullet, int
 void AS_BulletHiter::AddAudio(const Vector3& point) {
     if (Sounds.empty()) return;
     const AudioClipRef& clip = Sounds[static_cast<size_t>(Random::range(0, static_cast<int>(Sounds.size())))];
-    if (!clip) return;
+    // The clip is drawn first, so that a run takes the same random numbers with the sound on or off.
+    if (!clip || keys::soundKey.get() != 0) return;
     GameObject& emitter = Engine::current().createObject("HitAudio");
     emitter.transform().setPosition(point);
     AudioSource& source = emitter.addComponent<AudioSource>();

@@ -24,7 +24,8 @@ public:
     static inline Ref<AS_BulletHiter> mee;  // the receiver created last
 
     virtual void OnHit(const RaycastHit& hit, AS_Bullet& bullet);
-    // A one-shot emitter at `point` playing one of Sounds at random; gone after 3 s.
+    // A one-shot emitter at `point` playing one of Sounds at random; gone
+    // after 3 s. Silent while the sound switch is off ("soundKey" not 0).
     void AddAudio(const Vector3& point);
 
     static void reflect(Reflector<AS_BulletHiter>& r);

@@ -7,8 +7,15 @@
 #include "game/shell/Loading.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/NavigateBack.h"
+#include "game/shell/MenuBgSound.h"
+#include "game/shell/MusicBgCheck.h"
+#include "game/shell/MusicMute.h"
 #include "game/shell/ObjectRotateTo.h"
 #include "game/shell/QuitPage.h"
+#include "game/shell/ScreenResolution.h"
+#include "game/shell/Settings.h"
+#include "game/shell/SoundMute.h"
+#include "game/shell/playBgSound.h"
 
 namespace vt {
 
@@ -19,8 +26,15 @@ void registerShellModule() {
     Registry::add<Loading>("Loading");
     Registry::add<MainMenu>("MainMenu");
     Registry::add<NavigateBack>("NavigateBack");
+    Registry::add<MenuBgSound>("MenuBgSound");
+    Registry::add<MusicBgCheck>("MusicBgCheck");
+    Registry::add<MusicMute>("MusicMute");
     Registry::add<ObjectRotateTo>("ObjectRotateTo");
     Registry::add<QuitPage>("QuitPage");
+    Registry::add<ScreenResolution>("ScreenResolution");
+    Registry::add<shell::Settings>("Settings");
+    Registry::add<SoundMute>("SoundMute");
+    Registry::add<playBgSound>("playBgSound");
 }
 
 }  // namespace vt
