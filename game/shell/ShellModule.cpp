@@ -12,6 +12,7 @@
 #include "game/shell/ExitPopHandler.h"
 #include "game/shell/Loading.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/Notifynow.h"
 #include "game/shell/ObjectRotateTo.h"
 #include "game/shell/QuitPage.h"
 #include "game/shell/RandomlyActivate.h"
@@ -31,6 +32,7 @@ void registerShellModule() {
     Registry::add<ExitPopHandler>("ExitPopHandler");
     Registry::add<Loading>("Loading");
     Registry::add<MainMenu>("MainMenu");
+    Registry::add<Notifynow>("Notifynow");
     Registry::add<ObjectRotateTo>("ObjectRotateTo");
     Registry::add<QuitPage>("QuitPage");
     Registry::add<RandomlyActivate>("RandomlyActivate");
