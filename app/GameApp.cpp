@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/services/Notifications.h"
 
 namespace vt {
 
@@ -58,6 +59,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
 
     prefs_ = openPrefs(options_.dataDir);
     Prefs::use(prefs_.get());
+    Notifications::open(options_.dataDir / Notifications::kFileName);
 
     EngineOptions eo;
     eo.headless = options_.headless;
@@ -77,6 +79,7 @@ GameApp::~GameApp() {
     engine_.reset();  // scene teardown may still write preferences
     prefs_->commit();
     Prefs::use(nullptr);
+    Notifications::open({});
     EventLog::setFile({});
     Log::setFile({});
 }

@@ -8,6 +8,7 @@
 #include "app/Driver.h"
 #include "app/GameApp.h"
 #include "app/Modules.h"
+#include "app/NotificationsCommand.h"
 #include "app/PlayCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/Run.h"
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
     auto* dumpCmd = prefs->add_subcommand("dump", "print the saved progress as JSON");
     for (auto* sub : {exportCmd, importCmd, dumpCmd}) sub->fallthrough();  // --data-dir may follow the verb
 
+    auto* notifications = cli.add_subcommand("notifications", "list the pending reminder notifications");
+    std::filesystem::path notificationsDataDir;
+    notifications->add_option("--data-dir", notificationsDataDir, "data folder (default: $XDG_DATA_HOME/vantorra)");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -54,6 +59,12 @@ int main(int argc, char** argv) {
         if (exportCmd->parsed()) return prefsExport(dir, file);
         if (importCmd->parsed()) return prefsImport(dir, file);
         if (dumpCmd->parsed()) return prefsDump(dir, std::cout);
+    }
+    if (notifications->parsed()) {
+        const auto dir = notificationsDataDir.empty() ? (run.dataDir.empty() ? defaultDataDir() : run.dataDir)
+                                                      : notificationsDataDir;
+        Log::setStderrLevel(LogLevel::Warn);
+        return notificationsList(dir, std::cout);
     }
     try {
         if (drive->parsed()) return runDriver(run);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "platform/core/Core.h"
+#include "platform/core/Saturating.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/services/Reachability.h"
 #include "platform/services/Toast.h"
 #include "platform/services/UrlOpener.h"
@@ -73,6 +75,7 @@ void AdManager::reflect(Reflector<AdManager>& r) {
     r.field("RewardToWatchAnotherVideo", &AdManager::RewardToWatchAnotherVideo);
     r.field("IsMenuadloaded", &AdManager::IsMenuadloaded);
     r.field("Sessionpopupopened", &AdManager::Sessionpopupopened);
+    r.field("SessionCount", &AdManager::SessionCount);
     r.field("ExitLink", &AdManager::ExitLink);
     r.op("RunActions", &AdManager::runActionsByNumber);
     r.op("ShowRatePopWithCallback", &AdManager::showRatePopByNumber);
@@ -105,6 +108,10 @@ void AdManager::awake() {
 }
 
 void AdManager::start() {
+    if (instance.get() != this) return;  // a second copy, already on its way out
+    // Counts the launch; a count at the largest int stays there rather than wrap negative.
+    SessionCount = saturatingIncrement(Prefs::getInt("SessionCount", 0));
+    Prefs::setInt("SessionCount", SessionCount);
     // At launch the scheduler opens the game's first page, unless a scene was
     // already asked for (a level named on the command line, the driver).
     if (SceneManager::activeSceneBuildIndex() == 0 && !SceneManager::pendingScene()) invoke("LoadFirstScene", 0);

@@ -38,6 +38,7 @@ public:
     int RewardToWatchAnotherVideo = 0;
     bool IsMenuadloaded = false;
     bool Sessionpopupopened = false;
+    int SessionCount = 0;  // this launch's number (the first launch is 1)
     std::string ExitLink;
 
     AdManager();
