@@ -401,7 +401,8 @@ json Driver::handleLine(const std::string& line) {
 
 int Driver::serve(std::istream& in, std::ostream& out) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) {
+    // The game ending itself (the quit page's yes) ends the session as closing the window would.
+    while (!quit_ && !app_.engine().quitRequested() && std::getline(in, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         out << handleLine(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         out.flush();

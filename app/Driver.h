@@ -29,7 +29,7 @@ public:
     // Never throws: failures come back as {"ok":false,"error":"..."}.
     nlohmann::json handle(const nlohmann::json& request);
     nlohmann::json handleLine(const std::string& line);
-    // Serves requests until "quit" or end of input; returns the exit code.
+    // Serves requests until "quit", the game quitting or end of input; returns the exit code.
     int serve(std::istream& in, std::ostream& out);
     bool finished() const { return quit_; }
 

@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh
 cmake --preset release >/dev/null
 cmake --build build/release -j"$(nproc)" --target vantorra
-# With no arguments, play the first level.
-if [ "$#" -eq 0 ]; then set -- --level 1; fi
+# With no arguments: in a window the game opens on its menu; without a
+# display vantorra runs its headless demo, and the demo plays the first level
+# (the menu alone would show nothing happening).
+if [ "$#" -eq 0 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then set -- --level 1; fi
 exec build/release/vantorra "$@"

@@ -141,7 +141,7 @@ void ButtonCanvasEvents::Achievements() {
     if (AdManager* ads = scheduler("the achievements")) ads->ShowAchievements();
 }
 
-void ButtonCanvasEvents::FeedBack() { openFeedbackMail(); }
+void ButtonCanvasEvents::FeedBack() { feedback::open(); }
 
 // ---- back buttons ------------------------------------------------------------------------
 
