@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,28 +14,16 @@
 #include "game/progress/PrefKeys.h"
 #include "game/progress/pages/LevelSelection.h"
 #include "game/progress/pages/Timer.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "support/EngineFixture.h"
+#include "support/PageWindowTest.h"
 
 namespace vt::test {
 namespace {
-
-struct PageRgb {
-    int r, g, b;
-};
 
 // The page palette's colours a probe looks for.
 const PageRgb kPageGold{255, 209, 38};    // stars
 const PageRgb kPageGreen{51, 158, 71};    // primary buttons
 const PageRgb kPageLockGrey{199, 204, 217};
 const PageRgb kPageButtonGold{217, 153, 26};
-
-struct PageProbe {
-    const char* what;
-    int x, y;  // reference pixels (1280×800) from the top-left
-    PageRgb colour;
-};
 
 struct PageCase {
     const char* scene;
@@ -45,45 +32,13 @@ struct PageCase {
     std::vector<PageProbe> probes;
 };
 
-constexpr int kPageScale = 2;  // reference pixels per window pixel
-
-class PagesWindow : public EngineFixture, public ::testing::WithParamInterface<PageCase> {
-protected:
-    PagesWindow() : EngineFixture({.seed = 5, .screenWidth = 1280 / kPageScale, .screenHeight = 800 / kPageScale}) {}
-    void SetUp() override {
-        std::string why;
-        if (!Window::displayAvailable(&why)) GTEST_SKIP() << "window tests need a display (run under xvfb-run): " << why;
-        WindowOptions o;
-        o.hidden = true;
-        renderer().openWindow(o);
-    }
-    Renderer& renderer() { return engine().system<Renderer>(); }
-
-    // Whether a pixel close to the colour lies within `radius` of the point.
-    static bool colourNear(const RgbaImage& shot, const PageProbe& p, int radius = 3) {
-        const int px = p.x / kPageScale, py = p.y / kPageScale;
-        for (int y = py - radius; y <= py + radius; ++y)
-            for (int x = px - radius; x <= px + radius; ++x) {
-                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)) * 4;
-                const auto close = [](int got, int want) { return std::abs(got - want) < 30; };
-                if (close(shot.pixels[i], p.colour.r) && close(shot.pixels[i + 1], p.colour.g) &&
-                    close(shot.pixels[i + 2], p.colour.b))
-                    return true;
-            }
-        return false;
-    }
-};
+class PagesWindow : public PageWindowTest, public ::testing::WithParamInterface<PageCase> {};
 
 TEST_P(PagesWindow, ThePageDrawsItsPartsWhereTheLayoutPutsThem) {
     const PageCase& c = GetParam();
     c.prepare();
-    ASSERT_TRUE(engine().loadSceneNow(c.scene));
-    advance(c.seconds);
-    const RgbaImage shot = renderer().readFrame();
-    ASSERT_EQ(shot.width, 1280 / kPageScale);
-    EXPECT_EQ(renderer().glErrorCount(), 0);
-    for (const PageProbe& p : c.probes) EXPECT_TRUE(colourNear(shot, p)) << p.what << " at (" << p.x << ", " << p.y << ")";
+    const RgbaImage shot = shotOf(c.scene, c.seconds);
+    for (const PageProbe& p : c.probes) expectProbe(shot, p);
 }
 
 const PageCase kPageCases[] = {

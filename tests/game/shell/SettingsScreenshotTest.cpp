@@ -5,81 +5,36 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/progress/PrefKeys.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
-#include "support/EngineFixture.h"
+#include "support/PageWindowTest.h"
 
 namespace vt::test {
 namespace {
 
-struct SettingsRgb {
-    int r, g, b;
-};
-
-const SettingsRgb kSettingsMarker{217, 153, 26};  // the marker's centre, the store button
-const SettingsRgb kSettingsOnKnob{51, 158, 71};
-const SettingsRgb kSettingsOffKnob{102, 112, 128};
-
-struct SettingsProbe {
-    const char* what;
-    int x, y;  // reference pixels (1280×800) from the top-left
-    SettingsRgb colour;
-};
+const PageRgb kSettingsMarker{217, 153, 26};  // the marker's centre, the store button
+const PageRgb kSettingsOnKnob{51, 158, 71};
+const PageRgb kSettingsOffKnob{102, 112, 128};
 
 struct SettingsShotCase {
     const char* name;
     std::function<void()> store;
-    std::vector<SettingsProbe> probes;
+    std::vector<PageProbe> probes;
 };
 
-constexpr int kSettingsScale = 2;  // reference pixels per window pixel
-
-class SettingsScreenshot : public EngineFixture, public ::testing::WithParamInterface<SettingsShotCase> {
-protected:
-    SettingsScreenshot()
-        : EngineFixture({.seed = 5, .screenWidth = 1280 / kSettingsScale, .screenHeight = 800 / kSettingsScale}) {}
-    void SetUp() override {
-        std::string why;
-        if (!Window::displayAvailable(&why)) GTEST_SKIP() << "window tests need a display (run under xvfb-run): " << why;
-        WindowOptions o;
-        o.hidden = true;
-        renderer().openWindow(o);
-    }
-    Renderer& renderer() { return engine().system<Renderer>(); }
-
-    static bool colourNear(const RgbaImage& shot, const SettingsProbe& p, int radius = 2) {
-        const int px = p.x / kSettingsScale, py = p.y / kSettingsScale;
-        for (int y = py - radius; y <= py + radius; ++y)
-            for (int x = px - radius; x <= px + radius; ++x) {
-                if (x < 0 || y < 0 || x >= shot.width || y >= shot.height) continue;
-                const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(shot.width) + static_cast<size_t>(x)) * 4;
-                const auto close = [](int got, int want) { return std::abs(got - want) < 30; };
-                if (close(shot.pixels[i], p.colour.r) && close(shot.pixels[i + 1], p.colour.g) &&
-                    close(shot.pixels[i + 2], p.colour.b))
-                    return true;
-            }
-        return false;
-    }
-};
+class SettingsScreenshot : public PageWindowTest, public ::testing::WithParamInterface<SettingsShotCase> {};
 
 TEST_P(SettingsScreenshot, TheMarkerAndTheSwitchesShowWhatIsStored) {
     const SettingsShotCase& c = GetParam();
     c.store();
-    ASSERT_TRUE(engine().loadSceneNow("Settings"));
-    advance(0.8);  // the cover's fade is over
-    const RgbaImage shot = renderer().readFrame();
-    ASSERT_EQ(shot.width, 1280 / kSettingsScale);
-    EXPECT_EQ(renderer().glErrorCount(), 0);
-    for (const SettingsProbe& p : c.probes) EXPECT_TRUE(colourNear(shot, p)) << p.what << " at (" << p.x << ", " << p.y << ")";
+    const RgbaImage shot = shotOf("Settings", 0.8);  // the cover's fade is over
+    for (const PageProbe& p : c.probes) expectProbe(shot, p, 2);
     // The marker has left the stop it does not stand on.
     const bool fastest = keys::playerIndx.get() == 7;
-    EXPECT_FALSE(colourNear(shot, {"the other stop", fastest ? 676 : 892, 298, kSettingsMarker}));
+    EXPECT_FALSE(colourNear(shot, {"the other stop", fastest ? 676 : 892, 298, kSettingsMarker}, 2));
 }
 
 const SettingsShotCase kSettingsShots[] = {
