@@ -1,5 +1,6 @@
 #include "promo/AdManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "platform/services/Toast.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/services/VideoNetwork.h"
+#include "promo/SchedulerPopUps.h"
 
 namespace vt {
 
@@ -54,7 +56,12 @@ template <class Callback, class... Args> void release(Callback& held, Args... ar
 
 void AdSchedule::pageChanged(AdManager&, AdManager::PageType, int, int) {}
 bool AdSchedule::openRateOffer(AdManager&, int) { return false; }
-bool AdSchedule::openUpgradeOffer(AdManager&, int) { return false; }
+bool AdSchedule::openUpgradeOffer(AdManager& scheduler, int level) {
+    UpgradeOfferPopUp* offer = scheduler.upgradeOfferPopUp();
+    const std::vector<int>& levels = scheduler.Watchvideoupgradelevelcomplete;
+    if (!offer || std::find(levels.begin(), levels.end(), level) == levels.end()) return false;
+    return offer->Open(UpgradeOfferPopUp::Levelcompeltebased);
+}
 // Until the dispatcher rotates networks, the video network alone shows rewarded videos.
 bool AdSchedule::showRewardedVideo(AdManager& scheduler) {
     if (!VideoNetwork::isReady(VideoNetwork::kRewardedPlacement)) return false;
@@ -77,6 +84,7 @@ void AdManager::reflect(Reflector<AdManager>& r) {
     r.field("Sessionpopupopened", &AdManager::Sessionpopupopened);
     r.field("SessionCount", &AdManager::SessionCount);
     r.field("ExitLink", &AdManager::ExitLink);
+    r.field("Watchvideoupgradelevelcomplete", &AdManager::Watchvideoupgradelevelcomplete);
     r.op("RunActions", &AdManager::runActionsByNumber);
     r.op("ShowRatePopWithCallback", &AdManager::showRatePopByNumber);
     r.op("CheckUpgradeUnlockPopup", &AdManager::checkUpgradeUnlockByNumber);
@@ -186,7 +194,18 @@ void AdManager::UpgradeUnlockPopupCheckDone() { release(upgradeUnlockCallback_);
 
 // ---- scenes, network, links and services ----------------------------------------------------
 
+WelcomePopUp* AdManager::welcomePopUp() const { return getComponentInChildren<WelcomePopUp>(true); }
+
+UpgradeOfferPopUp* AdManager::upgradeOfferPopUp() const { return getComponentInChildren<UpgradeOfferPopUp>(true); }
+
 void AdManager::LoadFirstScene() {
+    // A first start shows the welcome page instead; it asks again when it closes.
+    if (!Prefs::hasKey("IsGotWelcomeGift")) {
+        if (WelcomePopUp* welcome = welcomePopUp()) {
+            welcome->Open();
+            return;
+        }
+    }
     if (SceneManager::sceneExists("Menu")) {
         SceneManager::loadScene("Menu");
     } else if (SceneManager::sceneCountInBuildSettings() > 1) {

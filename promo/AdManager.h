@@ -12,12 +12,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Behaviour.h"
 
 namespace vt {
 
 class AdSchedule;
+class UpgradeOfferPopUp;
+class WelcomePopUp;
 
 class AdManager : public Behaviour {
 public:
@@ -34,12 +37,13 @@ public:
 
     static inline Ref<AdManager> instance;
 
-    int WelcomeGiftReward = 0;
+    int WelcomeGiftReward = 500;  // until the remote configuration says otherwise
     int RewardToWatchAnotherVideo = 0;
     bool IsMenuadloaded = false;
     bool Sessionpopupopened = false;
     int SessionCount = 0;  // this launch's number (the first launch is 1)
     std::string ExitLink;
+    std::vector<int> Watchvideoupgradelevelcomplete;  // levels after which the upgrade-by-video offer opens
 
     AdManager();
     ~AdManager() override;
@@ -65,6 +69,9 @@ public:
     // Replaces the rules that decide what is due (the default offers nothing).
     void setSchedule(std::unique_ptr<AdSchedule> schedule);
     AdSchedule& schedule() { return *schedule_; }
+    // The scheduler's own pop-ups, among its object's children (shown or not); null when absent.
+    WelcomePopUp* welcomePopUp() const;
+    UpgradeOfferPopUp* upgradeOfferPopUp() const;
 
     static void reflect(Reflector<AdManager>& r);
 

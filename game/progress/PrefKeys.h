@@ -151,6 +151,7 @@ PresenceKey fbNormal(std::string_view page);     // "FB_Normal_<page>"
 inline const PresenceKey FB_Reward{"FB_Reward"};
 
 inline const TextFlag IsGotWelcomeGift{"IsGotWelcomeGift"};  // the welcome page was accepted (presence is tested too)
+inline const PresenceKey WelcomeGiftClaimed{"WelcomeGiftClaimed"};  // the welcome gift was paid on this install
 inline const TextFlag IsRated{"IsRated"};                    // the rate pop-up was used
 inline const TextFlag IsFBShared{"IsFBShared"};              // the share pop-up was used
 inline const TextFlag YoutubeUsed{"YoutubeUsed"};            // a social follow reward was taken ...

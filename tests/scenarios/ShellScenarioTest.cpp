@@ -1,5 +1,5 @@
 // A player's way through the shell on a fresh install, offline: the first
-// start opens the menu, Play leads to the first tutorial until the
+// start opens the welcome page and, once it is accepted, the menu; Play leads to the first tutorial until the
 // tutorials are done and to the level selection afterwards, and a level is
 // started from the gun shop for 2 energy (or, with 1, the refill is offered
 // and nothing loads). The back key serves every page from the one object the
@@ -45,9 +45,15 @@ protected:
 };
 
 TEST_F(ShellScenario, ShellScenarioFromTheFirstStartToALevel) {
-    // First start: the scheduler opens the menu; one back key handler serves the run.
+    // First start: the scheduler opens the welcome page over the first scene,
+    // and the menu once it is accepted; one back key handler serves the run.
     EXPECT_EQ(scene(), "Start");
+    advance(1);
+    EXPECT_EQ(scene(), "Start");
+    EXPECT_TRUE(active("AdManager/WelcomePage"));
+    click("AdManager/WelcomePage/Panel/AcceptButton");
     waitForScene("Menu", 2);
+    EXPECT_FALSE(active("AdManager/WelcomePage"));
     const json navigators = ok({{"cmd", "find"}, {"type", "NavigateBack"}})["objects"];
     ASSERT_EQ(navigators.size(), 1u);
     EXPECT_EQ(navigators[0]["path"], "NavigateBack");
@@ -99,6 +105,7 @@ TEST_F(ShellScenario, ShellScenarioFromTheFirstStartToALevel) {
 }
 
 TEST_F(ShellScenario, ShellScenarioWithOneEnergyTheRefillIsOfferedAndNothingLoads) {
+    ok({{"cmd", "prefs.set"}, {"key", "IsGotWelcomeGift"}, {"type", "text"}, {"value", "true"}});  // a returning player
     waitForScene("Menu", 2);
     ok({{"cmd", "prefs.set"}, {"key", "rewardClaimed"}, {"type", "int"}, {"value", 1}});
     ok({{"cmd", "prefs.set"}, {"key", "energyAssignKey"}, {"type", "int"}, {"value", 1}});

@@ -12,6 +12,8 @@
 #include "game/progress/pages/Timer.h"
 #include "game/progress/pages/TotalEnergy.h"
 #include "game/progress/pages/TutorialCompleteClaim.h"
+#include "game/progress/pages/Watchvideoupgradescript.h"
+#include "game/progress/pages/WelcomePageHandler.h"
 
 namespace vt {
 
@@ -27,6 +29,8 @@ void registerPagesModule() {
     Registry::add<Timer>("Timer");
     Registry::add<TotalEnergy>("TotalEnergy");
     Registry::add<TutorialCompleteClaim>("TutorialCompleteClaim");
+    Registry::add<Watchvideoupgradescript>("Watchvideoupgradescript");
+    Registry::add<WelcomePageHandler>("WelcomePageHandler");
 }
 
 }  // namespace vt

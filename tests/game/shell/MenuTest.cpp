@@ -144,6 +144,7 @@ TEST_F(MenuPageTest, MenuReportsItselfToTheSchedulerOnlyWhenThereIsOne) {
     openMenu();
     EXPECT_TRUE(events("ads.runActions").empty()) << "opened on its own, there is no scheduler to tell";
 
+    Prefs::setString("IsGotWelcomeGift", "true");  // a returning player: no welcome page first
     ASSERT_TRUE(engine_->loadSceneNow("Start"));
     for (int i = 0; i < 60 && SceneManager::activeSceneName() != "Menu"; ++i) frame();
     ASSERT_EQ(SceneManager::activeSceneName(), "Menu");
@@ -244,6 +245,7 @@ protected:
 TEST_F(MenuAppTest, MenuIsWhereAFreshRunEndsUp) {
     EXPECT_EQ(SceneManager::sceneNameAt(0), "Start");
     EXPECT_EQ(SceneManager::sceneNameAt(1), "Menu");
+    Prefs::setString("IsGotWelcomeGift", "true");  // a returning player's run: no welcome page first
     ASSERT_TRUE(app().openFirstScene());
     ok({{"cmd", "advance"}, {"seconds", 2}});
     const nlohmann::json at = ok({{"cmd", "scene"}});

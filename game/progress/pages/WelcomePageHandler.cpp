@@ -1,0 +1,101 @@
+#include "game/progress/pages/WelcomePageHandler.h"
+
+#include <string>
+
+#include "game/progress/PrefKeys.h"
+#include "game/progress/Wallet.h"
+#include "platform/core/Core.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "promo/AdManager.h"
+
+namespace vt {
+
+void WelcomePageHandler::reflect(Reflector<WelcomePageHandler>& r) {
+    r.field("PopUp", &WelcomePageHandler::PopUp);
+    r.field("ClaimBtn", &WelcomePageHandler::ClaimBtn);
+    r.field("giftText", &WelcomePageHandler::giftText);
+    r.statics("instance", &instance);
+    r.op("Open", &WelcomePageHandler::Open);
+    r.op("Close", &WelcomePageHandler::Close);
+    r.op("claimBtnClick", &WelcomePageHandler::claimBtnClick);
+    r.op("Acceptbuttonclicked", &WelcomePageHandler::Acceptbuttonclicked);
+    r.op("Closeappclicked", &WelcomePageHandler::Closeappclicked);
+    r.op("Termsbuttonclicked", &WelcomePageHandler::Termsbuttonclicked);
+    r.op("Privacypolicyclicked", &WelcomePageHandler::Privacypolicyclicked);
+}
+
+namespace {
+
+int giftCoins() { return AdManager::instance ? AdManager::instance->WelcomeGiftReward : 0; }
+
+}  // namespace
+
+void WelcomePageHandler::awake() {
+    instance = this;
+    gameObject().setActive(false);
+}
+
+void WelcomePageHandler::onDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+void WelcomePageHandler::showGift() {
+    if (giftText) giftText->text = "+" + std::to_string(giftCoins()) + " COINS";
+    // A claim made in an earlier run still counts: the gift is once per install.
+    if (ClaimBtn) ClaimBtn->interactable = !keys::WelcomeGiftClaimed.exists();
+}
+
+void WelcomePageHandler::Open() {
+    gameObject().setActive(true);
+    showGift();
+    if (!PopUp) return;
+    PopUp->transform().setLocalPosition({0, 0, 0});
+    Tween::moveFrom(*PopUp, tweenArgs().y(1000).time(0.4f).ease("spring").local(true));
+}
+
+void WelcomePageHandler::Close() {
+    gameObject().setActive(false);
+    if (AdManager::instance) AdManager::instance->LoadFirstScene();
+}
+
+// The reward grant of the coin pop-up does not exist yet, so the coins go
+// straight to the balance.
+void WelcomePageHandler::claimBtnClick() {
+    if (keys::WelcomeGiftClaimed.exists()) {
+        Log::warn("the welcome gift was already claimed on this install; not paid again");
+    } else {
+        keys::WelcomeGiftClaimed.mark();
+        wallet::credit(keys::totalMoney, giftCoins());
+    }
+    if (ClaimBtn) ClaimBtn->interactable = false;
+    Close();
+}
+
+void WelcomePageHandler::Acceptbuttonclicked() {
+    keys::IsGotWelcomeGift.set(true);
+    Close();
+}
+
+// A desktop run has no task to send to the background: the run ends.
+void WelcomePageHandler::Closeappclicked() {
+    EventLog::record("analytics", {{"event", "CloseApp"}, {"page", "Welcome"}});
+    Engine::current().requestQuit();
+}
+
+void WelcomePageHandler::Termsbuttonclicked() {
+    if (AdManager::instance) AdManager::instance->Termsofserviceuttonfunction();
+}
+
+void WelcomePageHandler::Privacypolicyclicked() {
+    if (AdManager::instance) AdManager::instance->Privacypolicybuttonfunction();
+}
+
+bool WelcomePageHandler::OnBackKey() {
+    if (!gameObject().activeInHierarchy()) return false;
+    Close();
+    return true;
+}
+
+}  // namespace vt

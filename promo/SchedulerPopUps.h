@@ -1,0 +1,27 @@
+#pragma once
+// The pop-ups the scheduler opens itself. They are game pages, which the
+// promotion layer may not know; it only needs these small faces of them,
+// found among the children of its own object (they live for the whole run).
+
+namespace vt {
+
+// The first-start welcome page; it calls AdManager::LoadFirstScene when it closes.
+class WelcomePopUp {
+public:
+    virtual ~WelcomePopUp() = default;
+    virtual void Open() = 0;
+};
+
+// The watch-a-video-to-unlock-a-gun offer; it calls
+// AdManager::UpgradeUnlockPopupCheckDone when it closes.
+class UpgradeOfferPopUp {
+public:
+    // Why the offer is opened; it does not change the offer.
+    enum Watchvideopopuptype { None = 0, Sessionbased = 1, Levelcompeltebased = 2 };
+
+    virtual ~UpgradeOfferPopUp() = default;
+    // True when the offer opened (false: nothing is left to unlock).
+    virtual bool Open(int type) = 0;
+};
+
+}  // namespace vt
