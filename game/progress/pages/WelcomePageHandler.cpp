@@ -7,6 +7,7 @@
 #include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "promo/AdManager.h"
 
@@ -28,12 +29,15 @@ void WelcomePageHandler::reflect(Reflector<WelcomePageHandler>& r) {
 
 namespace {
 
+constexpr Color kClaimedColor{0.32f, 0.35f, 0.4f, 1};
+
 int giftCoins() { return AdManager::instance ? AdManager::instance->WelcomeGiftReward : 0; }
 
 }  // namespace
 
 void WelcomePageHandler::awake() {
     instance = this;
+    if (const Image* face = ClaimBtn ? ClaimBtn->getComponent<Image>() : nullptr) claimColor_ = face->color;
     gameObject().setActive(false);
 }
 
@@ -44,7 +48,15 @@ void WelcomePageHandler::onDestroy() {
 void WelcomePageHandler::showGift() {
     if (giftText) giftText->text = "+" + std::to_string(giftCoins()) + " COINS";
     // A claim made in an earlier run still counts: the gift is once per install.
-    if (ClaimBtn) ClaimBtn->interactable = !keys::WelcomeGiftClaimed.exists();
+    showClaimable(!keys::WelcomeGiftClaimed.exists());
+}
+
+// A claimed gift shows as such: the button greys out and says so.
+void WelcomePageHandler::showClaimable(bool claimable) {
+    if (!ClaimBtn) return;
+    ClaimBtn->interactable = claimable;
+    if (Image* face = ClaimBtn->getComponent<Image>()) face->color = claimable ? claimColor_ : kClaimedColor;
+    if (Text* label = ClaimBtn->getComponentInChildren<Text>(true)) label->text = claimable ? "CLAIM" : "CLAIMED";
 }
 
 void WelcomePageHandler::Open() {
@@ -69,7 +81,7 @@ void WelcomePageHandler::claimBtnClick() {
         keys::WelcomeGiftClaimed.mark();
         wallet::credit(keys::totalMoney, giftCoins());
     }
-    if (ClaimBtn) ClaimBtn->interactable = false;
+    showClaimable(false);
     Close();
 }
 

@@ -40,6 +40,9 @@ private:
     void awake() override;
     void onDestroy() override;
     void showGift();
+    void showClaimable(bool claimable);
+
+    Color claimColor_;  // the claim button's colour while the gift waits
 };
 
 }  // namespace vt

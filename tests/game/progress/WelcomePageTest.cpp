@@ -5,6 +5,7 @@
 #include "game/progress/pages/WelcomePageHandler.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "promo/AdManager.h"
 #include "support/AppFixture.h"
 
@@ -51,6 +52,7 @@ TEST_F(WelcomePageTest, WelcomeFirstStartShowsThePageAndTheGiftIsPaidOnceUntilAc
     EXPECT_EQ(scene(), "Start");
     ASSERT_TRUE(pageShown());
     EXPECT_FALSE(claimEnabled());
+    EXPECT_EQ(WelcomePageHandler::instance->ClaimBtn->getComponentInChildren<Text>(true)->text, "CLAIMED");
     EXPECT_FALSE(ask({{"cmd", "click"}, {"path", kWelcomeClaim}}).value("ok", true)) << "the button takes no press";
     WelcomePageHandler::instance->claimBtnClick();  // however it is reached
     EXPECT_EQ(coins(), before + AdManager::instance->WelcomeGiftReward);
