@@ -121,6 +121,17 @@ TEST_F(UpgradeOfferTest, UpgradeOfferALateVideoWhoseOfferIsGoneStillOwnsTheGun) 
     EXPECT_EQ(Prefs::getInt("currentGunSelected", 0), 1);
 }
 
+TEST_F(UpgradeOfferTest, UpgradeOfferTheFirstSceneOpenedAgainKeepsTheOfferOfTheRun) {
+    const Ref<Watchvideoupgradescript> first = Watchvideoupgradescript::Obj;
+    ok({{"cmd", "load"}, {"scene", "Start"}});
+    advance(0.5);
+    EXPECT_TRUE(Watchvideoupgradescript::Obj == first);
+    EXPECT_EQ(findObjectsOfType<AdManager>().size(), 1u);
+    EXPECT_EQ(AdManager::instance->upgradeOfferPopUp(), static_cast<UpgradeOfferPopUp*>(first.get()));
+    Prefs::setString("UnlockedGuns", "10000000");
+    EXPECT_TRUE(first->Open(UpgradeOfferPopUp::Levelcompeltebased));
+}
+
 TEST_F(UpgradeOfferTest, UpgradeOfferTheCompletionPagesNextWaitsForTheOfferOnlyWhenAGunIsLeft) {
     AdManager::instance->Watchvideoupgradelevelcomplete = {3};
     auto openPage = [&] {

@@ -52,7 +52,8 @@ void ownAndEquip(int gun) {
 }  // namespace
 
 void Watchvideoupgradescript::awake() {
-    Obj = this;
+    // A copy in the first scene opened again goes with its scheduler copy; the offer that came first stays.
+    if (!Obj) Obj = this;
     Popuptype = keys::Watchvideoupgradepopup.get();
     // A stored variant this layout does not have (or no variants at all) starts over.
     if (Popuptype < 0 || Popuptype >= variantCount()) Popuptype = 0;

@@ -36,7 +36,8 @@ int giftCoins() { return AdManager::instance ? AdManager::instance->WelcomeGiftR
 }  // namespace
 
 void WelcomePageHandler::awake() {
-    instance = this;
+    // A copy in the first scene opened again goes with its scheduler copy; the page that came first stays.
+    if (!instance) instance = this;
     if (const Image* face = ClaimBtn ? ClaimBtn->getComponent<Image>() : nullptr) claimColor_ = face->color;
     gameObject().setActive(false);
 }
