@@ -2,6 +2,8 @@
 
 #include "platform/core/Registry.h"
 #include "game/progress/pages/AssignStars.h"
+#include "game/progress/pages/BonusAlertManager.h"
+#include "game/progress/pages/BonusPage.h"
 #include "game/progress/pages/GunSelection.h"
 #include "game/progress/pages/LevelFailed.h"
 #include "game/progress/pages/LevelSelection.h"
@@ -19,6 +21,8 @@ namespace vt {
 
 void registerPagesModule() {
     Registry::add<AssignStars>("AssignStars");
+    Registry::add<BonusAlertManager>("BonusAlertManager");
+    Registry::add<BonusPage>("BonusPage");
     Registry::add<GunSelection>("GunSelection");
     Registry::add<LevelFailed>("LevelFailed");
     Registry::add<LevelSelection>("LevelSelection");

@@ -30,13 +30,16 @@ protected:
     GunShopTest() { freshProgress(); }
 
     // A fresh store with a level chosen and 10 energy, whose refill
-    // countdown is not due, so that nothing grants energy meanwhile.
+    // countdown and the menu's bonuses (the menu opens when a level is
+    // missing) are not due, so that nothing grants energy meanwhile.
     static void freshProgress() {
         Prefs::deleteAll();
         LevelSelection::selectedLevel = kGunShopLevel;
         keys::energyAssignKey.set(1);
         keys::NoOfEnergies.set(10);
-        keys::CurrentLive.set(formatDateTime(std::chrono::system_clock::now() + std::chrono::minutes(20)));
+        const std::string later = formatDateTime(std::chrono::system_clock::now() + std::chrono::minutes(20));
+        for (const keys::TextKey& countdown : {keys::CurrentLive, keys::Bonus5Minute, keys::Bonus1NextTime})
+            countdown.set(later);
     }
 
     GunSelection& openShop() {
