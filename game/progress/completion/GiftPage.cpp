@@ -65,4 +65,10 @@ void GiftPage::ClaimReward() {
         LevelComplete::_instance->totalMoneyTxt->text = std::to_string(keys::totalMoney.get());
 }
 
+bool GiftPage::OnBackKey() {
+    if (!FreeGiftTimer::FreeGiftWon) return false;
+    ClaimReward();
+    return true;
+}
+
 }  // namespace vt

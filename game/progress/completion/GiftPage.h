@@ -6,12 +6,13 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "platform/input/BackKeyHandler.h"
 
 namespace vt {
 
 class Text;
 
-class GiftPage : public Behaviour {
+class GiftPage : public Behaviour, public BackKeyHandler {
 public:
     Ref<Text> giftText;
     int randomCoins = 0;
@@ -25,6 +26,10 @@ public:
     void PutAway();
     // Brings the pop-up in from where it rests.
     void slideIn();
+
+    // The back key claims a waiting gift, as CLAIM would: the pop-up has no
+    // other way out, and leaving the page must not leave the offer on top.
+    bool OnBackKey() override;
 
     static std::string claimedText(int coins);
 

@@ -13,6 +13,7 @@
 #include "game/progress/pages/LevelSelection.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Ui.h"
+#include "game/shell/NavigateBack.h"
 #include "support/GameTest.h"
 
 namespace vt::test {
@@ -89,6 +90,31 @@ TEST_F(FreeGiftTest, FreeGiftRunOutOnTheCompletionPageIsOffered2Point5SecondsLat
     EXPECT_FALSE(popupShown());
     advance(0.2);
     EXPECT_TRUE(popupShown());
+}
+
+TEST_F(FreeGiftTest, FreeGiftBackKeyClaimsTheWaitingGiftAndOnlyThenLeavesThePage) {
+    make("NavigateBack").addComponent<NavigateBack>();
+    countdown(0, 5);
+    open("LevelCompleted");
+    advance(7.6);
+    ASSERT_TRUE(FreeGiftTimer::FreeGiftWon);
+    ASSERT_TRUE(popupShown());
+    const auto pressBack = [this] {
+        Input::injectKey("back", true);
+        frame();
+        Input::injectKey("back", false);
+        frame();
+    };
+    pressBack();
+    EXPECT_FALSE(FreeGiftTimer::FreeGiftWon) << "the first press claims";
+    const int paid = keys::totalMoney.get();
+    EXPECT_GE(paid, 50);
+    EXPECT_EQ(SceneManager::activeSceneName(), "LevelCompleted");
+    advance(1);
+    pressBack();
+    frame();
+    EXPECT_EQ(SceneManager::activeSceneName(), "LevelSelection") << "the second press leaves the page";
+    EXPECT_EQ(keys::totalMoney.get(), paid);
 }
 
 TEST_F(FreeGiftTest, FreeGiftClaimPaysAMultipleOf5From50To195Once) {
