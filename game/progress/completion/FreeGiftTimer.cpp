@@ -48,8 +48,6 @@ void FreeGiftTimer::start() {
         Minutes = kDefaultMinutes;
         Seconds = 0;
     }
-    startMinutes_ = Minutes;
-    startSeconds_ = Seconds;
     invokeRepeating("Tick", 1, 1);
 }
 
@@ -63,8 +61,10 @@ void FreeGiftTimer::Tick() {
         showTime();
     }
     if (Minutes <= 0 && Seconds <= 0) {
-        Minutes = startMinutes_;
-        Seconds = startSeconds_;
+        // Only the first run is configurable (tests, a scene's own start);
+        // every later gift is ten minutes apart.
+        Minutes = kDefaultMinutes;
+        Seconds = 0;
         FreeGiftWon = true;
         Log::info("a free gift is waiting");
         if (SceneManager::activeSceneName() == kCompletionScene) ShowFreeGift();

@@ -18,7 +18,7 @@ class FreeGiftTimer : public Behaviour {
 public:
     static inline bool FreeGiftWon = false;  // a gift is waiting
 
-    float Minutes = 10;  // remaining time; the start values are the scene's
+    float Minutes = 10;  // remaining time; after each gift it starts again at 10:00
     float Seconds = 0;
     // The remaining time, shown on the completion page; unset elsewhere.
     Ref<Text> TimerGui;
@@ -39,8 +39,6 @@ private:
     void showTime() const;
 
     static inline Ref<FreeGiftTimer> live_;  // the one timer of the run
-    float startMinutes_ = 10;
-    float startSeconds_ = 0;
     Ref<LevelComplete> page_;  // the page a pending ShowPopUp is for
 };
 

@@ -78,13 +78,13 @@ TEST_F(FreeGiftTest, FreeGiftRunOutInALevelIsOfferedOnTheNextCompletionPage) {
 TEST_F(FreeGiftTest, FreeGiftRunOutOnTheCompletionPageIsOffered2Point5SecondsLater) {
     FreeGiftTimer& timer = countdown(0, 5);
     open("LevelCompleted");
-    // The countdown shows on the page, and starts again from its start values.
+    // The countdown shows on the page, and starts again at ten minutes.
     advance(2);
     EXPECT_EQ(text("PageCanvas/FreeGiftLine/Time"), "0:03");  // ticks at 1 s and 2 s
     advance(3);
     EXPECT_TRUE(FreeGiftTimer::FreeGiftWon);
-    EXPECT_FLOAT_EQ(timer.Minutes, 0);
-    EXPECT_FLOAT_EQ(timer.Seconds, 5);
+    EXPECT_FLOAT_EQ(timer.Minutes, 10);
+    EXPECT_FLOAT_EQ(timer.Seconds, 0);
     EXPECT_FALSE(popupShown());
     advance(2.4);
     EXPECT_FALSE(popupShown());
