@@ -1,5 +1,7 @@
 #include "game/level/TrainMovement.h"
 
+#include <algorithm>
+
 #include "game/level/GameManager.h"
 #include "platform/core/Core.h"
 #include "platform/tween/Tween.h"
@@ -40,6 +42,10 @@ void TrainMovement::StartTrain() {
     }
     Helicopter->transform().setParent(&transform(), true);  // rides along where it is
     Tween::stop(*Helicopter);
+    // A glide to a seat that the start cut short goes on, now riding, for the rest of its time.
+    const double now = Time::timeAsDouble();
+    if (seat_ && now < std::max(moveEnds_, turnEnds_))
+        glideToSeat(static_cast<float>(std::max(0.0, moveEnds_ - now)), static_cast<float>(std::max(0.0, turnEnds_ - now)));
 }
 
 // Runs at `speed` towards the end of the track; once there, the speed drops
@@ -90,9 +96,31 @@ void TrainMovement::glideToFiringPosition() {
         Log::warn("train area {}: no vehicle or firing position to glide to", currentArea);
         return;
     }
-    const Transform& spot = *allPositionsList[index];
-    Tween::moveTo(*Helicopter, tweenArgs().position(spot.position()).time(smoothPosition).ease("linear"));
-    Tween::rotateTo(*Helicopter, tweenArgs().rotation(spot.eulerAngles()).time(smoothRotation).ease("linear"));
+    seat_ = allPositionsList[index];
+    const double now = Time::timeAsDouble();
+    moveEnds_ = now + smoothPosition;
+    turnEnds_ = now + smoothRotation;
+    glideToSeat(smoothPosition, smoothRotation);
+}
+
+bool TrainMovement::carrying() const { return Helicopter && Helicopter->transform().parent() == &transform(); }
+
+// The seat rides on the train, which moves on before the glide is over: a
+// glide towards where the seat was would end beside it, or with enemies out
+// of the turret's reach. Riding, the glide runs in the train's own frame and
+// ends on the seat wherever the train is by then.
+void TrainMovement::glideToSeat(float moveSeconds, float turnSeconds) {
+    const Transform& seat = *seat_;
+    if (carrying()) {
+        const Vector3 onTrain = transform().inverseTransformPoint(seat.position());
+        const Quaternion facing = Quaternion::inverse(transform().rotation()) * seat.rotation();
+        Tween::moveTo(*Helicopter, tweenArgs().position(onTrain).time(moveSeconds).ease("linear").local(true));
+        Tween::rotateTo(*Helicopter, tweenArgs().rotation(facing.eulerAngles()).time(turnSeconds).ease("linear").local(true));
+        return;
+    }
+    // The train stands (it has not set off yet): the seat stays where it is until then.
+    Tween::moveTo(*Helicopter, tweenArgs().position(seat.position()).time(moveSeconds).ease("linear"));
+    Tween::rotateTo(*Helicopter, tweenArgs().rotation(seat.eulerAngles()).time(turnSeconds).ease("linear"));
 }
 
 void TrainMovement::showJeep() {

@@ -37,11 +37,17 @@ private:
     void update() override;
     bool areaTargetMet() const;
     void glideToFiringPosition();
+    void glideToSeat(float moveSeconds, float turnSeconds);
+    bool carrying() const;
     void showJeep();
 
     // Which way the train last ran, so it can back away from the end of the
     // track where there is no direction left to the target.
     Vector3 heading_;
+    // The seat of the glide under way and when its move and turn end (game
+    // time), so a train that sets off during the glide can finish it riding.
+    Ref<Transform> seat_;
+    double moveEnds_ = 0, turnEnds_ = 0;
 };
 
 }  // namespace vt

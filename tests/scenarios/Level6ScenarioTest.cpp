@@ -183,5 +183,40 @@ TEST_F(Level6Scenario, RifleKillsClearEachTrainAreaInTurnUntilTheLevelIsWon) {
     EXPECT_EQ(scene(), "LevelCompleted");
 }
 
+// However soon or late a train area falls, the helicopter ends on the next
+// seat and reaches every soldier of the next area from there. Cleared a
+// quarter second after the intro closes, area 1 falls before the train sets
+// off, and the train's start takes the helicopter along mid-glide.
+class Level6Timing : public Level6Scenario, public ::testing::WithParamInterface<double> {};
+
+TEST_P(Level6Timing, EveryTrainAreaIsReachableFromItsSeatWheneverTheOneBeforeFalls) {
+    const double delay = GetParam();
+    continueIntro();
+    for (const TrainArea& a : kTrainAreas) {
+        SCOPED_TRACE(a.area);
+        untilTrain("currentArea", a.area, 30);
+        if (a.area > 1) {
+            advance(3.2);  // the rest of the glide
+            const Vector3 seat = positionOf(kRiding) - positionOf(kTrain);
+            EXPECT_LT(Vector3::distance(seat, a.seat), 0.05f) << "riding at " << seat.x << " " << seat.y << " " << seat.z;
+            holdTrain(true);
+            for (const std::string& s : a.soldiers) {
+                const Vector3 head = positionOf(inTrainArea(a.area, s) + "/Head");
+                const json answer = ok({{"cmd", "aim"}, {"x", head.x}, {"y", head.y}, {"z", head.z}});
+                EXPECT_EQ(answer["limited"], false) << s << " " << answer.dump();
+                EXPECT_EQ(inView().rfind(inTrainArea(a.area, s), 0), 0u) << s << " is behind " << inView();
+            }
+            holdTrain(false);
+        }
+        advance(delay);
+        for (const std::string& s : a.soldiers)
+            ok({{"cmd", "call"}, {"path", inTrainArea(a.area, s)}, {"component", "DamageManager"}, {"operation", "Dead"}, {"args", {0}}});
+    }
+    advance(1.5);
+    EXPECT_EQ(statics("GameManager")["isLevelComplete"], true);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClearedAfter, Level6Timing, ::testing::Values(0.25, 4.0, 12.0));
+
 }  // namespace
 }  // namespace vt::test

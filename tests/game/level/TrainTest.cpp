@@ -31,7 +31,9 @@ protected:
             GameObject& group = make("TrainArea" + std::to_string(i));
             group.setActive(i == 1);
             train->allEnemies.push_back(&group);
+            // The seats ride on the train, as in the scenes.
             GameObject& spot = make("TrainSpot" + std::to_string(i));
+            spot.transform().setParent(&trainObject.transform(), false);
             spot.transform().setPosition({-3, 6, 10.f * static_cast<float>(i)});
             spot.transform().setEulerAngles({0, 90.f * static_cast<float>(i), 0});
             train->allPositionsList.push_back(&spot.transform());
@@ -136,15 +138,37 @@ TEST_F(TrainTest, MeetingAnAreaGlidesTheHelicopterAndOpensTheNextAreaLater) {
     EXPECT_TRUE(GameManager::sendAlert);
     EXPECT_FALSE(train->jeep->activeSelf());
 
-    // The glide lasts smoothPosition = 4 s from the met target; the train runs on meanwhile.
+    // The glide lasts smoothPosition = 4 s from the met target; the train runs
+    // on meanwhile, and the glide ends on the seat where the train has taken it.
     while (Tween::isTweening(*train->Helicopter) && Time::time() < metAt + 6) frames(1);
     EXPECT_NEAR(Time::time() - metAt, 4.f, 1.5f / 60);
     const Transform& spot = *train->allPositionsList[0];
+    EXPECT_GT(Vector3::distance(train->transform().position(), stoppedAt), 5) << "the train ran on during the glide";
     EXPECT_LT(Vector3::distance(heli().position(), spot.position()), 1e-3f);
     EXPECT_LT(Quaternion::angle(heli().rotation(), spot.rotation()), 0.01f);
+    advance(1);
+    EXPECT_LT(Vector3::distance(heli().position(), spot.position()), 1e-3f) << "and rides there";
 
     train->CheckTargets();  // any check in area 2 shows the jeep
     EXPECT_TRUE(train->jeep->activeSelf());
+}
+
+// An area met before the train sets off: the train's start takes the
+// helicopter along mid-glide, and the glide still ends on its seat.
+TEST_F(TrainTest, AGlideUnderWayWhenTheTrainSetsOffStillEndsOnTheSeat) {
+    train->reachTime = 2;
+    frames(1);
+    kill();
+    kill();  // met at once, while the train waits
+    const float metAt = Time::time();
+    advance(2.5);
+    ASSERT_EQ(heli().parent(), &train->transform()) << "riding";
+    while (Tween::isTweening(*train->Helicopter) && Time::time() < metAt + 6) frames(1);
+    EXPECT_NEAR(Time::time() - metAt, 4.f, 2.f / 60);
+    const Transform& spot = *train->allPositionsList[0];
+    EXPECT_GT(train->transform().position().z, 10) << "the train ran during the glide";
+    EXPECT_LT(Vector3::distance(heli().position(), spot.position()), 1e-3f);
+    EXPECT_LT(Quaternion::angle(heli().rotation(), spot.rotation()), 0.01f);
 }
 
 TEST_F(TrainTest, ASecondMetCheckDuringTheGlideOpensOnlyOneArea) {
