@@ -239,16 +239,17 @@ class Area:
                              "speed": speed}}))
         self.children += [obj(f"{n}WP{k + 1}", w) for k, w in enumerate(wps)]
 
-    def helicopter(self, spawn, approach, hover1, hover2, health):
+    def helicopter(self, spawn, approach, hover1, hover2, health, pace=None):
         """An enemy helicopter: flies in from `spawn` and slides between two hover points (u, y, v)."""
         n = f"A{self.n}Heli{sum(1 for c in self.children if c.get('prefab') == 'EnemyHelicopter') + 1}"
         pts = {k: self.at(*p) for k, p in (("Approach", approach), ("Hover1", hover1), ("Hover2", hover2))}
         start = self.at(*spawn)
+        ai = {"target": f"{self.group}/{n}Approach#Transform", "reachedTarget": f"{self.group}/{n}Hover1#Transform",
+              "changeTarget": f"{self.group}/{n}Hover2#Transform"}
+        if pace:
+            ai["smoothPosition"] = pace  # longer slides: fewer salvoes a minute
         self.children.append(obj(n, start, (0, self.face(start), 0), prefab="EnemyHelicopter", overrides={
-            ".#HelicopterAi": {"target": f"{self.group}/{n}Approach#Transform",
-                               "reachedTarget": f"{self.group}/{n}Hover1#Transform",
-                               "changeTarget": f"{self.group}/{n}Hover2#Transform"},
-            ".#Hit_Helicopter": {"objectHealth": health},
+            ".#HelicopterAi": ai, ".#Hit_Helicopter": {"objectHealth": health},
             "GunLeft#EnemyShoot": {"player": PLAYER}, "GunRight#EnemyShoot": {"player": PLAYER}}))
         for k, p in pts.items():
             self.children.append(obj(f"{n}{k}", p, (0, self.face(p), 0)))
@@ -405,7 +406,7 @@ def port_area(area, rng, *, soldiers, boat=None, gun_ship=False, heli=None, snip
     return scen
 
 
-def sea_area(area, rng, *, deck, boats=(), gun_ships=0, helis=0, heli_health=80, sniper_first=False):
+def sea_area(area, rng, *, deck, boats=(), gun_ships=0, helis=0, heli_health=80, heli_pace=None, sniper_first=False):
     """Open water: a freighter lying across the view with a crew on deck, boats and gun ships nearer."""
     L = area.layout
     scen = []
@@ -442,7 +443,7 @@ def sea_area(area, rng, *, deck, boats=(), gun_ships=0, helis=0, heli_health=80,
                   ((-20, 27, 95), (-5, 19, 52), (12, 15, 42), (-8, 17, 45)),
                   ((5, 30, 100), (0, 21, 55), (3, 14, 38), (16, 16, 46))]
     for spawn, approach, h1, h2 in heli_spots[:helis]:
-        area.helicopter(spawn, approach, h1, h2, heli_health)
+        area.helicopter(spawn, approach, h1, h2, heli_health, heli_pace)
     return scen
 
 
@@ -527,13 +528,14 @@ LEVELS = {
                                      S(deck=3, gun_ships=1, helis=1, heli_health=80)]),
     "Level15": port("Level15", 1515, [P(soldiers=4, sniper_first=True, boat=1), P(soldiers=4, gun_ship=True),
                                       P(soldiers=4, boat=1, heli=80), P(soldiers=4, gun_ship=True, heli=80)]),
-    "Level17": sea("Level17", 1717, [S(deck=4, boats=(1, 1), sniper_first=True),
-                                     S(deck=4, boats=(1,), gun_ships=2, helis=1, heli_health=90),
-                                     S(deck=4, boats=(2,), gun_ships=1, helis=1, heli_health=90),
-                                     S(deck=3, gun_ships=2, helis=1, heli_health=90)]),
+    "Level17": sea("Level17", 1717, [S(deck=4, boats=(1,), sniper_first=True),
+                                     S(deck=4, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
+                                     S(deck=4, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
+                                     S(deck=3, gun_ships=2, helis=1, heli_health=70, heli_pace=8)]),
+    # The finale: five areas; gun ships keep firing once alerted, so they come one an area.
     "Level20": sea("Level20", 2020, [S(deck=4, boats=(1, 1), sniper_first=True),
-                                     S(deck=4, boats=(1,), gun_ships=2, helis=1, heli_health=100),
-                                     S(deck=4, boats=(2,), gun_ships=1, helis=1, heli_health=100),
-                                     S(deck=4, boats=(1, 1), gun_ships=2, helis=1, heli_health=100),
-                                     S(deck=4, gun_ships=2, helis=2, heli_health=100)]),
+                                     S(deck=3, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
+                                     S(deck=3, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
+                                     S(deck=3, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
+                                     S(deck=3, gun_ships=2, helis=2, heli_health=70, heli_pace=8)]),
 }
