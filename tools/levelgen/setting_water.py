@@ -373,8 +373,10 @@ def port_area(area, rng, *, soldiers, boat=None, gun_ship=False, heli=None, snip
     # who stands where, in the order they are added; the first is the one that fires unprovoked
     spots = []
     if sniper_first:
+        # these two fire without waiting for the alert, so holding fire loses
         cu, top = max(tops, key=lambda t: t[1])
         spots.append(("sniper", cu, 58, top))
+        spots.append(("shotgun", -15, 47, QUAY_TOP))
     pier_u = pu + rng.choice([-1, 1])
     spots += [("rifle", pier_u, 34, PIER_TOP), ("gunner", pu, 24, PIER_TOP),
               ("rifle", -10, 45, QUAY_TOP), ("rifle", 9, 46, QUAY_TOP),
@@ -422,13 +424,17 @@ def sea_area(area, rng, *, deck, boats=(), gun_ships=0, helis=0, heli_health=80,
     front = fv - 2.8
     spots = []
     if sniper_first:
+        # these two fire without waiting for the alert, so holding fire loses
         spots.append(("sniper", aft[0], front))
+        spots.append(("shotgun", fore[1], front + 1))
     spots += [("rifle", fore[0], front), ("gunner", aft[1], front + 1), ("rifle", fore[2], front + 1.5),
               ("rifle", aft[2], front), ("gunner", fore[1], front + 2.5), ("sniper", aft[0], front + 2.5),
               ("rifle", aft[1], front + 2.8)]
     for kind, u, v in spots[:deck]:
         if kind == "rifle":
             area.rifleman(u, v, DECK_TOP, step=(0.5, 0.6))
+        elif kind == "shotgun":
+            area.shotgunner(u, v, DECK_TOP, (u - sign * 2, v + 0.8))
         elif kind == "gunner":
             area.gunner(u, v, DECK_TOP)
         else:
@@ -533,9 +539,9 @@ LEVELS = {
                                      S(deck=4, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
                                      S(deck=3, gun_ships=2, helis=1, heli_health=70, heli_pace=8)]),
     # The finale: five areas; gun ships keep firing once alerted, so they come one an area.
-    "Level20": sea("Level20", 2020, [S(deck=4, boats=(1, 1), sniper_first=True),
+    "Level20": sea("Level20", 2020, [S(deck=4, boats=(1,), sniper_first=True),
                                      S(deck=3, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
+                                     S(deck=3, boats=(1,), helis=1, heli_health=70, heli_pace=8),
                                      S(deck=3, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
-                                     S(deck=3, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
-                                     S(deck=3, gun_ships=2, helis=2, heli_health=70, heli_pace=8)]),
+                                     S(deck=3, gun_ships=1, helis=2, heli_health=70, heli_pace=8)]),
 }
