@@ -4,8 +4,8 @@ Every train level has the same skeleton as the hand-made Level6: the route has
 one real area whose arrival also arrives in the empty area 2; the Train waits,
 then sets off along a straight track (+z) carrying the helicopter, and its own
 area scheme opens the enemy groups on the cars one after the other. The
-helicopter rides on the left of the train (x = -8, 8 up) looking ahead and to
-the right, so each area's soldiers stand on the car 10 to 20 units ahead of its
+helicopter rides on the left of the train (x = -7, 7 up) looking ahead and to
+the right, so each area's soldiers stand on the car 6 to 18 units ahead of its
 seat, the jeep drives on the road on the right, and enemy helicopters hover
 above that road further ahead.
 
@@ -18,12 +18,15 @@ import math
 
 import common as c
 
-SEAT_X, SEAT_Y = -8, 8
-SEAT_YAW = 20      # ahead and a little to the right: the cars, the road and the air above it lie within the turret's reach
+SEAT_X, SEAT_Y = -7, 7
+SEAT_YAW = 25      # ahead and to the right: the cars, the road and the air above it lie within the turret's reach
 SEAT_PITCH = 8
 CAR_PITCH = 16     # one car per train area
 FIRST_CAR_Z = -18
-SEAT_BEHIND_CAR = 15
+# A bullet hits at once whatever lies within 20 units of the gun; beyond, it flies, and a soldier riding the
+# train has moved on by the time it gets there. So every soldier of a car stands within about 19 units of its
+# seat: the seat is close behind the car and a little above it.
+SEAT_BEHIND_CAR = 12
 DECK_TOP = 1.5
 SOLDIER_Y = DECK_TOP + 0.8     # a soldier's origin is the middle of its body
 BOX_ROOF_Y = 4.3 + 0.8         # soldiers on a box car's roof
@@ -155,6 +158,16 @@ def tunnel(theme, length, stations):
         ]
         for p, pz in enumerate((-36, -12, 12, 36), start=1):
             kids.append(c.block(f"Pillar{p}", (-19, 9, pz), (0.8, 18, 0.8), theme["pillar"]))
+        # The far platform has no pillars: the air above the road beside it is where gunships hover.
+        kids += [
+            c.block("PlatformFar", (19, 0.55, 0), (10, 1.1, 90), theme["platform"], texture="checker",
+                    texture_color=[x * 0.85 for x in theme["platform"]], texture_scale=30),
+            c.prop("PlatformFarEdge", (14.1, 1.11, 0), (0.3, 0.02, 90), (0.9, 0.75, 0.1)),
+            _glowing("SignFar", (23.9, 6, 0), (0.1, 1.4, 8), theme["sign"]),
+            _glowing("RoofLights", (0, 17.9, 0), (30, 0.1, 0.8), theme["lamp"]),
+        ]
+        for b, bz in enumerate((-20, 0, 20), start=1):
+            kids.append(c.prop(f"Bench{b}", (21, 1.5, bz), (1, 0.8, 4), (0.35, 0.25, 0.18)))
         out.append(obj_group(f"Station{i}", (0, 0, z), kids))
     return out
 
@@ -249,9 +262,9 @@ def enemy_helicopter(group, name, k, ahead, side_x, height):
     base_z = seat(k)[2]
     # It drops in from above and behind, out of the turret's view, and is soon on its hover points.
     start = (side_x + 4, height + 22, base_z - 30)
-    approach = (side_x + 6, height + 3, base_z + ahead + 10)
+    approach = (side_x + 6, height + 2, base_z + ahead + 10)
     hover1 = (side_x, height, base_z + ahead + 6)
-    hover2 = (side_x + 5, height + 2, base_z + ahead + 14)
+    hover2 = (side_x + 3, height + 1, base_z + ahead + 14)
     # It flies along with the train, broadside on to the seat: its length then covers the few units a rocket
     # from the riding helicopter falls behind on its way.
     look = 350
@@ -365,9 +378,9 @@ SNOW_PASS = {
 }
 
 NIGHT_SUBWAY = {
-    "kind": "tunnel", "sun": (70, 10, 0), "sunIntensity": 0.55, "sunColor": (0.8, 0.85, 1),
-    "skyTop": (0.05, 0.06, 0.09), "skyBottom": (0.12, 0.13, 0.16), "ambient": (0.34, 0.35, 0.42),
-    "fog": (0.1, 0.11, 0.14), "fogDensity": 0.009,
+    "kind": "tunnel", "sun": (70, 10, 0), "sunIntensity": 0.7, "sunColor": (0.8, 0.85, 1),
+    "skyTop": (0.05, 0.06, 0.09), "skyBottom": (0.12, 0.13, 0.16), "ambient": (0.5, 0.5, 0.56),
+    "fog": (0.12, 0.13, 0.17), "fogDensity": 0.008,
     "ground": (0.24, 0.25, 0.28), "groundTexture": (0.19, 0.2, 0.23),
     "rock": (0.3, 0.32, 0.36), "rockTexture": (0.24, 0.26, 0.3),
     "trackbed": (0.26, 0.24, 0.22), "road": (0.18, 0.18, 0.2),
@@ -391,8 +404,8 @@ RED_CANYON = {
 def level8():
     return build_level("Level8", 8008, DESERT_CUT, ["flat", "flat", "box"],
                        [["rifle", "mg", "rifle"],
-                        ["rifle", "shot", "mg", "rifle"],
-                        ["rifle", "mg", "rifle", "rifle"]])
+                        ["rifle", "shot", "mg", "rifle", "hide"],
+                        ["rifle", "mg", "shot", "rifle", "rifle"]])
 
 
 def level13():
@@ -401,7 +414,7 @@ def level13():
                         ["rifle", "mg", "rifle", "rifle"],
                         ["hide", "rifle", "shot", "mg"],
                         ["rifle", "hide", "mg", "shot", "rifle"]],
-                       helis=[{"area": 4, "name": "Gunship1", "ahead": 20, "x": 9, "y": 12}])
+                       helis=[{"area": 4, "name": "Gunship1", "ahead": 20, "x": 9, "y": 9}])
 
 
 def level18():
@@ -411,8 +424,8 @@ def level18():
                         ["rifle", "mg", "rifle", "sniper", "rifle"],
                         ["shot", "hide", "mg", "rifle", "hide"],
                         ["rifle", "mg", "shot", "rifle", "hide", "rifle"]],
-                       helis=[{"area": 4, "name": "Gunship1", "ahead": 22, "x": 9, "y": 12},
-                              {"area": 5, "name": "Gunship2", "ahead": 20, "x": 10, "y": 10}],
+                       helis=[{"area": 4, "name": "Gunship1", "ahead": 30, "x": 9, "y": 9},
+                              {"area": 5, "name": "Gunship2", "ahead": 20, "x": 10, "y": 8}],
                        jeep_gunners=2)
 
 
@@ -423,8 +436,8 @@ def level19():
                         ["shot", "hide", "mg", "rifle", "rifle"],
                         ["hide", "rifle", "mg", "shot", "rifle"],
                         ["rifle", "mg", "hide", "shot", "rifle", "tank"]],
-                       helis=[{"area": 4, "name": "Gunship1", "ahead": 22, "x": 9, "y": 12},
-                              {"area": 5, "name": "Gunship2", "ahead": 20, "x": 10, "y": 10}],
+                       helis=[{"area": 4, "name": "Gunship1", "ahead": 30, "x": 9, "y": 9},
+                              {"area": 5, "name": "Gunship2", "ahead": 20, "x": 10, "y": 8}],
                        jeep_gunners=2)
 
 
