@@ -224,7 +224,7 @@ def soldiers_for_area(k, plan, car_kind):
     z0 = car_z(k)
     soldiers = [kind for kind in plan if kind != "tank"]
     tanks = len(plan) - len(soldiers)
-    rear, front = -6.0, (-0.8 if tanks else 6.0)
+    rear, front = -5.0, (-0.8 if tanks else 5.0)   # the crates stand at the very ends
     n = len(soldiers)
     out = []
     if tanks:
@@ -235,7 +235,7 @@ def soldiers_for_area(k, plan, car_kind):
     for i, kind in enumerate(soldiers):
         name = f"T{k}Soldier{i + 1}"
         z = z0 + (rear + (front - rear) * i / (n - 1) if n > 1 else (rear + front) / 2)
-        near, far = -0.6, 0.6   # the seat's side of the car, and the side away from it
+        near, far = -0.6, 0.9   # the seat's side of the car, and the side away from it
         x = 0.4 if i % 2 == 0 else -0.3
         pos = (x, y, z)
         if kind == "rifle":
@@ -420,9 +420,9 @@ def level13():
 def level18():
     return build_level("Level18", 1818, NIGHT_SUBWAY, ["flat", "flat", "box", "flat", "flat"],
                        [["rifle", "mg", "rifle", "hide"],
-                        ["hide", "rifle", "mg", "rifle"],
+                        ["hide", "rifle", "mg", "rifle", "shot"],
                         ["rifle", "mg", "rifle", "sniper", "rifle"],
-                        ["shot", "hide", "mg", "rifle", "hide"],
+                        ["shot", "hide", "mg", "rifle", "hide", "rifle"],
                         ["rifle", "mg", "shot", "rifle", "hide", "rifle"]],
                        helis=[{"area": 4, "name": "Gunship1", "ahead": 30, "x": 9, "y": 9},
                               {"area": 5, "name": "Gunship2", "ahead": 20, "x": 10, "y": 8}],
@@ -431,9 +431,9 @@ def level18():
 
 def level19():
     return build_level("Level19", 1919, RED_CANYON, ["flat", "box", "flat", "flat", "flat"],
-                       [["rifle", "mg", "rifle", "hide"],
-                        ["rifle", "mg", "rifle", "sniper", "rifle"],
-                        ["shot", "hide", "mg", "rifle", "rifle"],
+                       [["rifle", "mg", "rifle", "hide", "rifle"],
+                        ["rifle", "mg", "rifle", "sniper", "rifle", "hide"],
+                        ["shot", "hide", "mg", "rifle", "rifle", "shot"],
                         ["hide", "rifle", "mg", "shot", "rifle"],
                         ["rifle", "mg", "hide", "shot", "rifle", "tank"]],
                        helis=[{"area": 4, "name": "Gunship1", "ahead": 30, "x": 9, "y": 9},
