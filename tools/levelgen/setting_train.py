@@ -31,7 +31,7 @@ DECK_TOP = 1.5
 SOLDIER_Y = DECK_TOP + 0.8     # a soldier's origin is the middle of its body
 BOX_ROOF_Y = 4.3 + 0.8         # soldiers on a box car's roof
 TANK_Y = DECK_TOP + 0.72
-JEEP_X, JEEP_Y = 10, 0.75
+JEEP_X, JEEP_Y = 7, 0.75     # the road close beside the track: the jeep's gunners stay within a bullet's instant reach
 TRACK_END = 3000
 REACH_TIME = 12    # intro, flight in and the 5 s glide into the first seat are over by then (as Level6)
 
@@ -281,7 +281,7 @@ def enemy_helicopter(group, name, k, ahead, side_x, height):
     ]
 
 
-def jeep(n_areas, gunners, start_ahead=20, lead_ahead=25):
+def jeep(n_areas, gunners, start_ahead=12, lead_ahead=13):
     """The escort jeep on the road beside the train, shown from train area 2 on, already in view of that seat;
     it overtakes the train slowly (faster than the seats move up) and stops beside the last cars, where the
     last seat still reaches it."""
@@ -434,8 +434,8 @@ def level19():
                        [["rifle", "mg", "rifle", "hide", "rifle"],
                         ["rifle", "mg", "rifle", "sniper", "rifle", "hide"],
                         ["shot", "hide", "mg", "rifle", "rifle", "shot"],
-                        ["hide", "rifle", "mg", "shot", "rifle"],
-                        ["rifle", "mg", "hide", "shot", "rifle", "tank"]],
+                        ["hide", "rifle", "mg", "shot", "rifle", "sniper", "rifle"],
+                        ["rifle", "mg", "hide", "shot", "tank"]],
                        helis=[{"area": 4, "name": "Gunship1", "ahead": 30, "x": 9, "y": 9},
                               {"area": 5, "name": "Gunship2", "ahead": 20, "x": 10, "y": 8}],
                        jeep_gunners=2)
