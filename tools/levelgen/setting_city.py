@@ -201,7 +201,7 @@ class Area:
         self.objs += c.sniper(name, (p[0], roof + 0.8, p[2]), self.face(p))
         self._count((p[0], roof + 0.8, p[2]))
 
-    def walker(self, path, speed=2):
+    def walker(self, path, speed=1):
         """A soldier who walks the path once when the area opens, then stands and fights."""
         name = self._name("Walker")
         start = path[0]
@@ -481,8 +481,9 @@ def level4():
         a3.walker([(8, 0, 110), (3, 0, 104), (-1, 0, 100)])
         a3.hide_shooter((5, 0, 96))
         a3.machine_gunner((0, 0, 114))
+        a3.shotgunner((-6, 0, 112), (-4, 0, 106))
         a3.sniper(roof_block(a3, 1, 88, 8), 8)
-        parked(a3, rng, [(-6.5, 84, 0), (-6.5, 116, 0)])
+        parked(a3, rng, [(-6.5, 84, 0), (-6.5, 118, 0)])
         return [a1, a2, a3]
     return city_level("Level4", 404, "Downtown Siege:", "Eliminate enemies and complete the mission.", DAY, areas,
                       gm_extra={"level4Popup": "IntroCanvas/Level4Popup"}, intro_children=[level4_popup()])
@@ -514,7 +515,7 @@ def level5():
         a4.crossing = 178
         a4.hider((-3, 0, 164), [(-5, 0, 172), (0, 0, 176), (-4, 0, 168)])
         a4.rifleman((4, 0, 166))
-        a4.shotgunner((-5, 0, 184), (-3, 0, 176))
+        a4.walker([(-9, 0, 186), (-5, 0, 182), (-2, 0, 178)])
         a4.sniper(roof_block(a4, -1, 160, 10), 10)
         parked(a4, rng, [(6.5, 156, 180)])
         return [a1, a2, a3, a4]
