@@ -640,8 +640,8 @@ def tutorial2():
     route_obj, route_fields = c.route(legs)
 
     helps = [
-        _panel("ZoomHelp", [1, 0], [-340, 260], [300, 90], "Enemy in sight: tap ZOOM\nfor a closer aim"),
-        _panel("BulletHelp", [1, 1], [-200, -220], [400, 200],
+        _panel("ZoomHelp", [1, 0], [-360, 260], [360, 90], "Enemy in sight: tap ZOOM\nfor a closer aim"),
+        _panel("BulletHelp", [1, 1], [-230, -300], [440, 200],
                "Bullets left in the magazine.\nAn empty magazine reloads by itself.", (("NextButton", "NEXT"),
                                                                                         "ShowHealthTutorial")),
         _panel("HealthHelp", [0, 1], [200, -150], [400, 200],
