@@ -132,6 +132,72 @@ def car(name, pos, yaw, colour):
 
 # ---------------------------------------------------------------- areas
 
+def _head(p):
+    """Head height of a soldier standing at p (p's y is 0 on the street, the feet-plus-0.8 on a roof)."""
+    return (p[0], (p[1] if p[1] > 0.5 else 0.8) + 0.95, p[2])
+
+
+# ---------------------------------------------------------------- line of sight
+# Every counted enemy must be in plain view from its firing position, so the
+# generator refuses a layout where a block, car, sandbag wall or tank stands
+# between the gunner and a head (or a tank's hull). Boxes are axis-aligned
+# bounds of the solid scenery; a turned box gets the bounds of its turned corners.
+
+def _bounds(centre, size, yaw=0.0):
+    a = math.radians(yaw)
+    hx = abs(math.cos(a)) * size[0] / 2 + abs(math.sin(a)) * size[2] / 2
+    hz = abs(math.sin(a)) * size[0] / 2 + abs(math.cos(a)) * size[2] / 2
+    return ((centre[0] - hx, centre[1] - size[1] / 2, centre[2] - hz), (centre[0] + hx, centre[1] + size[1] / 2, centre[2] + hz))
+
+
+PREFAB_SOLIDS = {"CityCar": ((0, 0.3, 0), (1.8, 1.3, 4.2)), "StreetBlockSandbags": ((0, 0, 0), (3.2, 1.1, 0.9)),
+                 "EnemyTank": ((0, 0, 0), (3.2, 1.4, 5.4))}
+
+
+def solids(objects, offset=(0, 0, 0)):
+    out = []
+    for o in objects:
+        pos = o.get("position", [0, 0, 0])
+        at = (pos[0] + offset[0], pos[1] + offset[1], pos[2] + offset[2])
+        yaw = o.get("rotation", [0, 0, 0])[1]
+        if o.get("prefab") in PREFAB_SOLIDS:
+            centre, size = PREFAB_SOLIDS[o["prefab"]]
+            out.append((o["name"], _bounds((at[0] + centre[0], at[1] + centre[1], at[2] + centre[2]), size, yaw)))
+        for comp in o.get("components", []):
+            if comp["type"] == "BoxCollider" and o.get("tag") != "GroundCollider":
+                out.append((o["name"], _bounds(at, comp["fields"]["size"], yaw)))
+        out += solids(o.get("children", []), at)
+    return out
+
+
+def _ray_hits(a, b, box):
+    lo, hi = box
+    t0, t1 = 0.0, 1.0
+    for k in range(3):
+        d = b[k] - a[k]
+        if abs(d) < 1e-9:
+            if a[k] < lo[k] or a[k] > hi[k]:
+                return False
+            continue
+        u, v = (lo[k] - a[k]) / d, (hi[k] - a[k]) / d
+        t0, t1 = max(t0, min(u, v)), min(t1, max(u, v))
+        if t0 > t1:
+            return False
+    return t1 > 0 and t0 < 0.999
+
+
+def check_sight(area, yaw, boxes):
+    a = math.radians(yaw)
+    # The gunner's camera sits on the turret, a little right of and ahead of the helicopter's middle.
+    eye = (area.fire[0] + 1.25 * math.cos(a) + 0.6 * math.sin(a), area.fire[1] + 0.55,
+           area.fire[2] - 1.25 * math.sin(a) + 0.6 * math.cos(a))
+    for target in area.sights:
+        for name, box in boxes:
+            inside = all(box[0][k] - 0.05 <= target[k] <= box[1][k] + 0.05 for k in range(3))
+            if not inside and _ray_hits(eye, target, box):
+                raise SystemExit(f"area {area.n}: {name} hides the enemy at {c.r(list(target))} from the firing position")
+
+
 class Area:
     """One fight: the enemies of "Areas/AreaN" and the firing position they are fought from."""
 
@@ -141,6 +207,7 @@ class Area:
         self.fire = fire
         self.objs = []
         self.points = []   # every place a counted enemy stands or walks
+        self.sights = []   # what must be seen there: a soldier's head, a tank's hull
         self.kills = 0
         self.soldiers = 0
         self.kinds = {}
@@ -156,6 +223,7 @@ class Area:
 
     def _count(self, *points, soldier=True):
         self.points.extend(points)
+        self.sights.extend(_head(q) if soldier else (q[0], 1.0, q[2]) for q in points)
         self.kills += 1
         self.soldiers += 1 if soldier else 0
 
@@ -236,6 +304,7 @@ class Area:
             extra.append(c.obj(f"{name}Cover{k}", cover, (0, self.face(cover), 0)))
             fields[f"area{k}TweenObj"] = f"{g}/{name}Cover{k}"
             self.points += [mid, cover]
+            self.sights += [_head(mid), _head(cover)]
             prev = cover
         self.objs.append(c.obj(name, (p[0], 0.8, p[2]), (0, 90, 0), prefab="EnemyHider",
                                overrides={".#EnemyHiding": fields, "EnemyShoot#EnemyShoot": {"player": c.PLAYER, "range": 60}}))
@@ -311,6 +380,9 @@ def city_level(name, seed, title, text, look, build_areas, gm_extra=None, hud_ch
         legs.append(([wp1, wp2], a.fire, a.rotation()))
         prev = a.fire
     route_obj, route_fields = c.route(legs)
+    boxes = solids(city) + [b for a in areas for b in solids(a.objs)]
+    for a, leg in zip(areas, legs):
+        check_sight(a, leg[2][1], boxes)
 
     objects = [
         c.sun(look.get("sun", (48, -35, 0)), look.get("intensity", 1.15), look.get("light", (1, 0.95, 0.85))),
