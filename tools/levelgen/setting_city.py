@@ -151,7 +151,20 @@ def _bounds(centre, size, yaw=0.0):
 
 
 PREFAB_SOLIDS = {"CityCar": ((0, 0.3, 0), (1.8, 1.3, 4.2)), "StreetBlockSandbags": ((0, 0, 0), (3.2, 1.1, 0.9)),
-                 "EnemyTank": ((0, 0, 0), (3.2, 1.4, 5.4))}
+                 "EnemyTank": ((0, 0, 0), (3.2, 1.4, 5.4)), "RdxBox": ((0, 0, 0), (1, 1, 1)),
+                 "BlastBarrel": ((0, 0, 0), (0.7, 1.1, 0.7))}
+
+
+def explosives(a, rng):
+    """Barrels and explosive crates beside some of the street soldiers: a shot there takes them out too."""
+    beside = [o for o in a.objs if o.get("prefab") in ("EnemyRifleman", "EnemyMachineGunner") and o["position"][1] < 1]
+    for k, o in enumerate(beside[::2], start=1):
+        x, _, z = o["position"]
+        side = 1.7 if x < 0 else -1.7
+        if k % 2:
+            a.objs += c.barrel(f"A{a.n}Barrel{k}", (x + side, 0.55, z + 1.2))
+        else:
+            a.objs += c.rdx_box(f"A{a.n}RdxBox{k}", (x + side, 0.5, z + 1.2))
 
 
 def solids(objects, offset=(0, 0, 0)):
@@ -360,6 +373,8 @@ def city_level(name, seed, title, text, look, build_areas, gm_extra=None, hud_ch
     rng = c.rnd(seed)
     areas = build_areas(rng)
     _FIRE_X.clear()
+    for a in areas:
+        explosives(a, rng)
     z_first = areas[0].fire[2]
     z_last = max(p[2] for p in areas[-1].points)
     z_from, z_to = z_first - 110, z_last + 70
