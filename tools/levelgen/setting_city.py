@@ -33,6 +33,8 @@ FACADES = [  # wall colour, window colour
 def facade(size, k):
     """Window rows: a fine checker of panes or floor bands, a few units each whatever the block's size."""
     return ("checker" if k % 2 == 0 else "stripes"), max(3, round(max(size) / (1.4 if k % 2 == 0 else 2.8)))
+
+
 CAR_COLOURS = [(0.62, 0.1, 0.1), (0.12, 0.22, 0.5), (0.85, 0.82, 0.75), (0.15, 0.15, 0.16), (0.8, 0.62, 0.1),
                (0.3, 0.45, 0.32)]
 
@@ -47,7 +49,7 @@ def building(name, x, z, width, depth, height, rng, roof_tank=False):
     children = [c.prop("Parapet", (0, height / 2 + 0.25, 0), (depth + 0.3, 0.5, width + 0.3),
                        [v * 0.8 for v in wall])]
     if roof_tank:
-        children.append(c.obj("RoofTank", (rng.uniform(-width / 5, width / 5), height / 2, rng.uniform(-depth / 5, depth / 5)),
+        children.append(c.obj("RoofTank", (rng.uniform(-depth / 5, depth / 5), height / 2, rng.uniform(-width / 5, width / 5)),
                               prefab="StreetBlockRoofTank"))
     return c.block(name, (x, height / 2, z), (depth, height, width), wall, texture=texture, texture_color=glass,
                    texture_scale=scale, children=children)
@@ -418,12 +420,6 @@ def city_level(name, seed, title, text, look, build_areas, gm_extra=None, hud_ch
     if extra_tail:
         objects += extra_tail
     return c.scene(name, objects)
-
-
-def summary(areas):
-    """For the closing note: targets, kinds and soldiers with heads."""
-    return {"targets": [a.kills for a in areas], "soldiers": sum(a.soldiers for a in areas),
-            "kinds": [a.kinds for a in areas]}
 
 
 # ---------------------------------------------------------------- looks
