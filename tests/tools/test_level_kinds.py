@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Every kind of enemy and mover appears in at least one level the game ships.
+"""Every kind of enemy and mover appears in at least one level the game ships,
+and every enemy's health bar follows something other than itself.
 
 Reads assets/scenes/build.json, follows prefab instances into assets/prefabs,
 and lists the component types each level scene holds. A kind that no level
@@ -38,6 +39,23 @@ def types_in(o, prefabs, seen):
     return found
 
 
+def bars_on_themselves():
+    """Health bars that follow their own object: the bar moves itself to screen
+    coordinates each frame, so following itself it drifts off its enemy."""
+    wrong = []
+    for path in sorted((ASSETS / "prefabs").glob("*.json")):
+        def walk(o, trail):
+            for c in o.get("components", []):
+                target = c.get("fields", {}).get("target", "")
+                if c["type"] == "EnemyHealth" and target.split("#")[0] == "/".join(trail[1:]):
+                    wrong.append(f"{path.name}: {'/'.join(trail)}")
+            for child in o.get("children", []):
+                walk(child, trail + [child["name"]])
+        root = json.loads(path.read_text(encoding="utf-8"))
+        walk(root, [root.get("name", path.stem)])
+    return wrong
+
+
 def main():
     build = json.loads((ASSETS / "scenes" / "build.json").read_text(encoding="utf-8"))["scenes"]
     levels = [s for s in build if re.fullmatch(r"Level\d+|TutorialHelp\d", s)]
@@ -51,8 +69,10 @@ def main():
         print(f"{kind:16} {', '.join(used.get(kind, ['-']))}")
     if missing:
         print("no level uses: " + "; ".join(missing), file=sys.stderr)
-        return 1
-    return 0
+    wrong = bars_on_themselves()
+    if wrong:
+        print("health bars that follow themselves: " + "; ".join(wrong), file=sys.stderr)
+    return 1 if missing or wrong else 0
 
 
 if __name__ == "__main__":

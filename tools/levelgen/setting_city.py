@@ -332,11 +332,7 @@ class Area:
         # first, before its shells add up.
         if getattr(self, "center_on", None) is None:
             self.center_on = p
-        tank = c.tank(name, (p[0], 0.72, p[2]), self.face(p))
-        # The prefab's bar follows itself, so it drifts off to a fixed spot on the
-        # screen; it follows the turret here, over the tank.
-        tank[0]["overrides"]["HealthBar#EnemyHealth"] = {"target": f"{self.group}/{name}/Gun#Transform"}
-        self.objs += tank
+        self.objs += c.tank(name, (p[0], 0.72, p[2]), self.face(p))
         self._count(p, soldier=False)
 
     def scenery(self, o):
