@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "app/Autopilot.h"
+#include "app/CampaignCommand.h"
 #include "app/GameApp.h"
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
@@ -29,6 +30,7 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
         std::cerr << "vantorra play: only the autopilot plays here; add --bot\n";
         return 2;
     }
+    if (play.campaign) return runCampaign(options, play);
     RunOptions run = options;
     const int level = levelAsked(run);
     if (level <= 0) {

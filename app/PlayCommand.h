@@ -9,6 +9,7 @@ namespace vt {
 struct PlayOptions {
     bool bot = false;       // the autopilot plays (the only player this command has)
     bool holdFire = false;  // the autopilot never shoots at a target
+    bool campaign = false;  // the whole game through its pages (app/CampaignCommand.h)
 };
 
 constexpr double kDefaultPlaySeconds = 600;
