@@ -5,23 +5,17 @@
 #include <regex>
 #include <stdexcept>
 
-#include "app/AimStroker.h"
 #include "app/CampaignRules.h"
 #include "game/level/GameManager.h"
-#include "game/level/HUD.h"
 #include "game/progress/PrefKeys.h"
 #include "game/progress/completion/FreeGiftTimer.h"
 #include "game/progress/completion/LevelComplete.h"
 #include "game/progress/pages/BonusAlertManager.h"
 #include "game/progress/pages/GunSelection.h"
-#include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
 #include "platform/services/VideoNetwork.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/UiSystem.h"
 
 namespace vt {
@@ -61,9 +55,7 @@ constexpr const char* kRetry = "PageCanvas/LfObjects/RetryBtn/Face";
 constexpr const char* kUpgradeHint = "PageCanvas/UpgradeHelpObjects";
 constexpr const char* kHintGunShop = "PageCanvas/UpgradeHelpObjects/Card/GunShopBtn/Face";
 constexpr const char* kTutorialNext = "PageCanvas/NextButton";
-constexpr const char* kTutorialPopUp1 = "TutorialPopups/TutorialComplete1";
 constexpr const char* kTutorialNext1 = "TutorialPopups/TutorialComplete1/NextTutorial";
-constexpr const char* kTutorialPopUp2 = "TutorialPopups/TutorialComplete2";
 constexpr const char* kTutorialFinish2 = "TutorialPopups/TutorialComplete2/Finish";
 
 std::string levelButton(int level) { return "PageCanvas/Content/Grid/Level" + std::to_string(level) + "/Face"; }
@@ -75,60 +67,6 @@ int levelOf(const std::string& scene) {
     static const std::regex form(R"(Level([1-9][0-9]?))");
     std::smatch m;
     return std::regex_match(scene, m, form) ? std::stoi(m[1]) : 0;
-}
-
-// ---- stand-in tutorial player ------------------------------------------------
-// Until the single-level autopilot plays the tutorials itself: the intro
-// panels, the swipe help, the helps of the second tutorial, and a plain
-// aim-and-shoot at the soldiers in view, pulsing the trigger since the
-// tutorial's shoot button takes presses only while the aim rests on one.
-
-const GameObject* tutorialFirstHit(Vector3 origin, Vector3 direction, float distance) {
-    std::vector<RaycastHit> hits = Physics::raycastAll(origin, direction, distance);
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    for (const RaycastHit& h : hits) {
-        if (!h.collider || h.collider->isTrigger) continue;
-        GameObject& g = h.collider->gameObject();
-        if (g.transform().root().gameObject().compareTag("Player")) continue;
-        return &g;
-    }
-    return nullptr;
-}
-
-bool tutorialWithin(const GameObject* g, const GameObject& tree) {
-    for (const Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
-        if (&t->gameObject() == &tree) return true;
-    return false;
-}
-
-bool tutorialVisible(const GameObject& enemy, Vector3 point) {
-    Camera* cam = Camera::main();
-    if (!cam) return false;
-    const Vector3 vp = cam->worldToViewportPoint(point);
-    if (!(vp.z > 0 && vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1)) return false;
-    const Vector3 from = cam->transform().position();
-    const Vector3 to = point - from;
-    const float d = to.magnitude();
-    return d > 1e-3f && tutorialWithin(tutorialFirstHit(from, to / d, d + 0.5f), enemy);
-}
-
-bool tutorialAimPoint(const GameObject& enemy, Vector3& point) {
-    for (bool head : {true, false})
-        for (Collider* c : enemy.getComponentsInChildren<Collider>()) {
-            if (c->isTrigger || c->gameObject().compareTag("Head") != head) continue;
-            point = c->bounds().center;
-            if (tutorialVisible(enemy, point)) return true;
-        }
-    return false;
-}
-
-bool tutorialOnTarget() {
-    Camera* cam = Camera::main();
-    if (!cam) return false;
-    const GameObject* hit = tutorialFirstHit(cam->transform().position(), cam->transform().forward(), 1000.f);
-    for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-        if (t->gameObject().compareTag("Enemy") || t->gameObject().compareTag("Head")) return true;
-    return false;
 }
 
 }  // namespace
@@ -297,96 +235,21 @@ void Campaign::onMenu() {
 
 void Campaign::onTutorial(const std::string& scene) {
     const bool second = scene == "TutorialHelp2";
-    const char* popUp = second ? kTutorialPopUp2 : kTutorialPopUp1;
     CampaignLine line;
     line.scene = scene;
     line.gun = 0;  // the tutorials hand out the first gun whatever is equipped
-    line.report.outcome = "quit";
-    const double start = now();
-    const double until = start + options_.pilot.maxSeconds;
-    bool fireDown = false;
-    auto setFire = [&](bool down) {
-        if (down != fireDown) Input::injectKey("fire", down);
-        fireDown = down;
-    };
-    int pulse = 0;
-    auto step = [&] {
-        // Pulse the trigger while on target: a press the shoot button refused is made again.
-        const bool on = tutorialOnTarget();
-        setFire(on && (++pulse % 8) != 0);
-        frame();
-    };
-    while (SceneManager::activeSceneName() == scene) {
-        if (now() > until) {
-            line.report.outcome = "timeout";
-            break;
-        }
-        if (shown(popUp)) {
-            line.report.outcome = "won";
-            break;
-        }
-        bool handled = false;
-        for (const char* b : {"IntroCanvas/LevelIntroObjects/ContinueButton", "IntroCanvas/LevelIntroObjects2/ContinueButton2",
-                              "HUD/BulletHelp/NextButton", "HUD/HealthHelp/OkButton"})
-            if (shown(b) && tryClick(b)) handled = true;
-        if (handled) continue;
-        if (shown("HUD/SwipeHelp")) {
-            // The first touch on the left half of the screen switches the aim on.
-            const Engine& engine = Engine::current();
-            const Vector2 p{static_cast<float>(engine.screenWidth()) * 0.25f, static_cast<float>(engine.screenHeight()) * 0.5f};
-            Input::injectTouch(kFinger + 1, TouchPhase::Began, p);
-            frame();
-            Input::injectTouch(kFinger + 1, TouchPhase::Ended, p);
-            frame();
-            continue;
-        }
-        GameObject* target = nullptr;
-        Vector3 point;
-        float best = 1e9f;
-        if (Camera* cam = Camera::main())
-            for (GameObject* g : GameObject::findAllWithTag("Enemy")) {
-                Vector3 p;
-                if (!tutorialAimPoint(*g, p)) continue;
-                const float angle = Vector3::angle(cam->transform().forward(), p - cam->transform().position());
-                if (angle < best) best = angle, target = g, point = p;
-            }
-        if (!target) {
-            for (int i = 0; i < 6; ++i) step();
-            continue;
-        }
-        try {
-            InputControllerMobile& input = aimingInput();
-            const Ref<GameObject> held(target);
-            AimSettings s;
-            s.frame = step;
-            s.target = [&] {
-                Vector3 p;
-                if (held && tutorialAimPoint(*held, p)) point = p;
-                return point;
-            };
-            s.keepGoing = [&] { return held && held->activeInHierarchy() && !shown(popUp); };
-            s.maxFrames = 240;
-            aimAt(input, s);
-            for (int i = 0; i < 30 && held && held->activeInHierarchy() && tutorialOnTarget(); ++i) step();
-        } catch (const AimError&) {
-            step();
-        }
+    Autopilot pilot(frame_, options_.pilot);
+    try {
+        line.report = pilot.playTutorial(second ? 2 : 1);
+    } catch (const std::runtime_error& e) {
+        throw Stop{e.what()};
     }
-    setFire(false);
-    line.report.seconds = now() - start;
-    line.report.kills = GameManager::enemiesKilled;
-    line.report.headShots = GameManager::headShot;
-    line.report.coins = GameManager::levelReward;
-    line.report.health = 0;
-    if (HUD* hud = HUD::_instance.get(); hud && hud->healthBar && line.report.outcome != "lost")
-        line.report.health = static_cast<int>(std::lround(std::clamp(hud->healthBar->fillAmount(), 0.f, 1.f) * 100));
+    line.report.level = 0;
     line.balance = keys::totalMoney.get();
     result_.lines.push_back(line);
     if (onLine_) onLine_(line);
-    if (line.report.outcome != "won") {
-        if (SceneManager::activeSceneName() == scene) throw Stop{"the tutorial '" + scene + "' was not won (" + line.report.outcome + ")"};
-        return;  // lost: its failure page leads on
-    }
+    if (line.report.outcome != "won") throw Stop{"the tutorial '" + scene + "' ended with '" + line.report.outcome + "'"};
+    // Its pop-up shows: on to the second tutorial, or to the tutorials' completion page.
     if (second) {
         clickWithin(kTutorialFinish2, kButtonSeconds, "Finish");
     } else {

@@ -15,6 +15,10 @@ int runCampaign(const RunOptions& options, const PlayOptions& play) {
         std::cerr << "vantorra play: --campaign plays every level from the saved progress; drop --level and --scene\n";
         return 2;
     }
+    if (play.gun) {
+        std::cerr << "vantorra play: --campaign buys its guns in the shop; drop --gun\n";
+        return 2;
+    }
     CampaignOptions co;
     co.pilot.holdFire = play.holdFire;
     co.pilot.maxSeconds = options.seconds ? *options.seconds
