@@ -399,19 +399,27 @@ void Campaign::onCompleted() {
         finishLine(page->starsAchieved);
         waitSeconds(kStarsSeconds);  // a player watches the stars come
     }
+    // A gift that waits comes over the page a moment after it opens.
+    if (FreeGiftTimer::FreeGiftWon && !shown(kGift)) {
+        const double until = now() + kGiftSeconds;
+        while (!shown(kGift) && now() < until) frame();
+    }
     if (std::find(won_.begin(), won_.end(), options_.lastLevel) != won_.end()) {
+        const double until = now() + kButtonSeconds;
+        while (shown(kGift) && FreeGiftTimer::FreeGiftWon && !tryClick(kGiftClaim) && now() < until) frame();
         done_ = true;
         return;
     }
-    // A gift that waits comes over the page a moment after it opens.
-    if (FreeGiftTimer::FreeGiftWon || shown(kGift)) {
-        const double until = now() + kGiftSeconds;
-        while (!tryClick(kGiftClaim) && now() < until) frame();
-    }
-    clickWithin(kNext, kButtonSeconds, "Next");
+    // Next; a gift that comes meanwhile is claimed first, as it covers the page.
     // Next may wait on the gun offer, which the pop-up pass handles.
     const double until = now() + kButtonSeconds;
-    while (page_ == "LevelCompleted" && !SceneManager::pendingScene() && !shown(kOffer) && now() < until) frame();
+    bool pressed = false;
+    while (page_ == "LevelCompleted" && !SceneManager::pendingScene() && !shown(kOffer)) {
+        if (now() > until) throw Stop{"the completion page's Next (" + std::string(kNext) + ") led nowhere"};
+        if (shown(kGift) && tryClick(kGiftClaim)) continue;
+        if (!pressed && tryClick(kNext)) pressed = true;
+        else frame();
+    }
 }
 
 void Campaign::onFailed() {

@@ -79,7 +79,7 @@ TEST_F(CampaignScenario, FromAFreshDataFolderThroughTheFirstStartAndTheFirstTuto
     EXPECT_EQ(prefInt("playedTutorial"), 1);
 }
 
-TEST_F(CampaignScenario, PastTheTutorialsItBuysAGunRefillsByVideoAndWinsTheFirstLevel) {
+TEST_F(CampaignScenario, PastTheTutorialsItBuysAGunRefillsByVideoWinsTheFirstLevelAndClaimsTheGift) {
     pastTheTutorials();
     ok({{"cmd", "prefs.set"}, {"key", "totalMoney"}, {"type", "int"}, {"value", 2000}});
     // One energy, and neither the refill countdown nor the menu's bonuses due: the refill video it is.
@@ -88,6 +88,8 @@ TEST_F(CampaignScenario, PastTheTutorialsItBuysAGunRefillsByVideoAndWinsTheFirst
     const std::string notDue = formatDateTime(std::chrono::system_clock::now() + std::chrono::minutes(20));
     for (const char* countdown : {"CurrentLive", "Bonus5Minute", "Bonus1NextTime"})
         ok({{"cmd", "prefs.set"}, {"key", countdown}, {"type", "text"}, {"value", notDue}});
+    // The free gift's countdown ran out before the level: its gift comes over the completion page.
+    ok({{"cmd", "statics.set"}, {"class", "FreeGiftTimer"}, {"field", "FreeGiftWon"}, {"value", true}});
     const CampaignResult r = runCampaignFor(app().engine(), 1, lines_);
     ASSERT_TRUE(r.complete) << r.error << " " << json(r.pages).dump();
     EXPECT_TRUE(campaignPassed(r.pages, {"Menu", "LevelSelection", "GunSelection", "Loading", "Level1", "LevelCompleted"}))
@@ -114,6 +116,9 @@ TEST_F(CampaignScenario, PastTheTutorialsItBuysAGunRefillsByVideoAndWinsTheFirst
     EXPECT_EQ(s["retries"], 0);
     EXPECT_EQ(s["coins"], prefInt("totalMoney"));
     EXPECT_GT(s["game_seconds"].get<double>(), l["seconds"].get<double>());
+    const int gift = s["coins"].get<int>() - l["balance"].get<int>();
+    EXPECT_TRUE(gift >= 50 && gift <= 195 && gift % 5 == 0) << "the claimed gift: " << gift;
+    EXPECT_EQ(statics("FreeGiftTimer")["FreeGiftWon"], false);
 }
 
 TEST_F(CampaignScenario, ALostLevelIsPlayedAgainFromTheShopAndEndlessLossesEndTheRun) {
