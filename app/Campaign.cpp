@@ -275,8 +275,21 @@ void Campaign::onLevelSelection() {
         clickWithin(kClaimButton, kButtonSeconds, "claim of the tutorial reward");
         return;
     }
-    const int next = std::clamp(keys::unlockLevels.get(), 1, options_.lastLevel);
-    const int level = justLost_ && lastLevelPlayed_ > 0 ? lastLevelPlayed_ : next;
+    LevelChoice choice;
+    choice.unlocked = keys::unlockLevels.get();
+    choice.lastLevel = options_.lastLevel;
+    choice.lastPlayed = lastLevelPlayed_;
+    choice.justLost = justLost_;
+    choice.losses = losses_[lastLevelPlayed_];
+    choice.replays = replays_[lastLevelPlayed_];
+    choice.replayAfter = options_.replayAfter;
+    bool replay = false;
+    const int level = levelToPlay(choice, replay);
+    if (replay) {
+        // Lost again and again: the level before once more, for its coins towards a better gun.
+        ++replays_[lastLevelPlayed_];
+        Log::info("campaign: level {} lost {} times; playing level {} again for coins", lastLevelPlayed_, choice.losses, level);
+    }
     need("Level" + std::to_string(level), "level " + std::to_string(level) + ", the next to play");
     clickWithin(levelButton(level), kButtonSeconds, "of level " + std::to_string(level));
     const double until = now() + kButtonSeconds;
@@ -350,7 +363,7 @@ void Campaign::onLevel(int level) {
     CampaignLine line;
     line.scene = "Level" + std::to_string(level);
     line.gun = keys::currentGunSelected.get();
-    if (lastLevelPlayed_ == level && justLost_) ++result_.retries;
+    if (losses_[level] > 0 && std::find(won_.begin(), won_.end(), level) == won_.end()) ++result_.retries;
     lastLevelPlayed_ = level;
     Autopilot pilot(frame_, options_.pilot);
     try {
@@ -364,15 +377,14 @@ void Campaign::onLevel(int level) {
     const std::string& outcome = line.report.outcome;
     if (outcome == "won") {
         justLost_ = false;
-        triesInARow_ = 0;
         if (std::find(won_.begin(), won_.end(), level) == won_.end()) won_.push_back(level);
         // The last level has no completion page: its win goes to the menu.
         if (SceneManager::activeSceneName() != "LevelCompleted" && !SceneManager::pendingScene()) finishLine(keys::levelStars(level).get());
     } else if (outcome == "lost") {
         justLost_ = true;
-        if (++triesInARow_ >= options_.maxTries) {
+        if (++losses_[level] >= options_.maxTries) {
             finishLine(0);
-            throw Stop{"level " + std::to_string(level) + " was lost " + std::to_string(triesInARow_) + " times in a row"};
+            throw Stop{"level " + std::to_string(level) + " was lost " + std::to_string(losses_[level]) + " times"};
         }
     } else {
         finishLine(0);

@@ -10,6 +10,7 @@
 // run with the reason instead of waiting for ever.
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace vt {
 
 struct CampaignOptions {
     int lastLevel = 20;          // the run is complete once this level is won
-    int maxTries = 6;            // a level lost this many times in a row ends the run
+    int maxTries = 6;            // a level lost this many times ends the run
+    int replayAfter = 2;         // after every so many losses of a level, the one before is played again for coins
     double pageSeconds = 120;    // unscaled seconds one page may hold the run before it counts as stuck
     AutopilotOptions pilot;      // for each level (its time bound, ...)
 };
@@ -94,7 +96,8 @@ private:
     bool havePending_ = false;
     CampaignLine pending_;
     bool justLost_ = false;
-    int triesInARow_ = 0;
+    std::map<int, int> losses_;   // per level, losses so far
+    std::map<int, int> replays_;  // per level, earlier levels played again for it
     int lastLevelPlayed_ = 0;
     bool done_ = false;
     std::vector<int> won_;

@@ -1,5 +1,7 @@
 #include "app/CampaignRules.h"
 
+#include <algorithm>
+
 namespace vt {
 
 EnergyMove energyMove(int energy, int coins, bool videoReady) {
@@ -32,6 +34,16 @@ int gunToPress(const ShopView& v) {
         if (reachable && better(v, gun, best)) best = gun;
     }
     return best < 0 ? 0 : best;
+}
+
+int levelToPlay(const LevelChoice& c, bool& replay) {
+    replay = false;
+    if (!c.justLost || c.lastPlayed <= 0) return std::clamp(c.unlocked, 1, c.lastLevel);
+    if (c.lastPlayed > 1 && c.replayAfter > 0 && c.losses >= c.replayAfter * (c.replays + 1)) {
+        replay = true;
+        return c.lastPlayed - 1;
+    }
+    return c.lastPlayed;
 }
 
 const char* energyMoveName(EnergyMove move) {

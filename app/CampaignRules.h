@@ -33,6 +33,21 @@ EnergyMove energyMove(int energy, int coins, bool videoReady);
 // all, unless the next start needs them (no energy and no video).
 int gunToPress(const ShopView& view);
 
+// Where the level selection goes next.
+struct LevelChoice {
+    int unlocked = 1;      // the highest open level
+    int lastLevel = 20;    // the campaign's last level
+    int lastPlayed = 0;    // 0 before the first level
+    bool justLost = false;
+    int losses = 0;        // of lastPlayed, so far
+    int replays = 0;       // earlier levels already played again for lastPlayed
+    int replayAfter = 2;   // 0: never
+};
+// The highest open level; after a loss the lost level again; after every
+// `replayAfter` losses of it, once, the level before it (won already: its
+// coins go towards a better gun). Says in `replay` when it is such a replay.
+int levelToPlay(const LevelChoice& c, bool& replay);
+
 // For messages: "none", "video", "coins", "stuck".
 const char* energyMoveName(EnergyMove move);
 

@@ -65,5 +65,33 @@ TEST(CampaignRules, EnergyMove) {
             << c.energy << " energy, " << c.coins << " coins, video " << c.video << ": " << energyMoveName(c.move);
 }
 
+TEST(CampaignRules, LevelToPlay) {
+    struct Case {
+        const char* what;
+        LevelChoice c;
+        int level;
+        bool replay;
+    };
+    const Case cases[] = {
+        {"fresh: level 1", {1, 20, 0, false, 0, 0, 2}, 1, false},
+        {"after a win: the highest open", {4, 20, 3, false, 0, 0, 2}, 4, false},
+        {"a stored 0 still means level 1", {0, 20, 0, false, 0, 0, 2}, 1, false},
+        {"all won: 21 open, the last level", {21, 20, 20, false, 0, 0, 2}, 20, false},
+        {"the campaign's own last level bounds it", {9, 5, 4, false, 0, 0, 2}, 5, false},
+        {"one loss: the same level", {4, 20, 4, true, 1, 0, 2}, 4, false},
+        {"two losses: the one before, once", {4, 20, 4, true, 2, 0, 2}, 3, true},
+        {"three losses after one replay: the level again", {4, 20, 4, true, 3, 1, 2}, 4, false},
+        {"four losses: another replay", {4, 20, 4, true, 4, 1, 2}, 3, true},
+        {"level 1 has none before it", {1, 20, 1, true, 2, 0, 2}, 1, false},
+        {"replays switched off", {4, 20, 4, true, 5, 0, 0}, 4, false},
+        {"a replayed level lost: played again", {4, 20, 3, true, 1, 0, 2}, 3, false},
+    };
+    for (const Case& c : cases) {
+        bool replay = !c.replay;
+        EXPECT_EQ(levelToPlay(c.c, replay), c.level) << c.what;
+        EXPECT_EQ(replay, c.replay) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vt
