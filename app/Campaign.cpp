@@ -102,6 +102,8 @@ void Campaign::frame() {
         page_ = scene;
         pageSince_ = now();
         result_.pages.push_back(scene);
+        if (static_cast<int>(result_.pages.size()) > options_.maxPages)
+            throw Stop{"went through " + std::to_string(options_.maxPages) + " pages without finishing"};
     }
 }
 
@@ -127,7 +129,8 @@ bool Campaign::tryClick(const std::string& path) {
     frame();
     Input::injectTouch(kFinger, TouchPhase::Ended, check.point);
     frame();
-    return ui.clickCount() != before && ui.lastClicked() == target.get();
+    // A button that changed the scene at once has gone with its page: the click was its.
+    return ui.clickCount() != before && (!target || ui.lastClicked() == target.get());
 }
 
 // Buttons slide in and wait for their tweens: press once it takes the press.
@@ -216,7 +219,7 @@ void Campaign::onStart() {
 }
 
 void Campaign::onMenu() {
-    if (won_.size() > 0 && std::find(won_.begin(), won_.end(), options_.lastLevel) != won_.end()) {
+    if (std::find(won_.begin(), won_.end(), options_.lastLevel) != won_.end()) {
         done_ = true;  // the last level's win leads here
         return;
     }

@@ -25,6 +25,7 @@ struct CampaignOptions {
     int maxTries = 6;            // a level lost this many times ends the run
     int replayAfter = 2;         // after every so many losses of a level, the one before is played again for coins
     double pageSeconds = 120;    // unscaled seconds one page may hold the run before it counts as stuck
+    int maxPages = 2000;         // page changes before the run counts as going round in circles
     AutopilotOptions pilot;      // for each level (its time bound, ...)
 };
 
