@@ -198,14 +198,21 @@ bool Campaign::popUps() {
     }
     if (shown(kOffer)) {
         // A free gun for a video: take it when the video plays, else close.
+        // Its buttons come a few seconds after it opens.
         const int before = keys::currentGunSelected.get();
-        if (VideoNetwork::isReady(VideoNetwork::kRewardedPlacement) && tryClick(kOfferWatch)) {
-            const double until = now() + kVideoSeconds;
-            while (shown(kOffer) && now() < until) frame();
-            if (!shown(kOffer)) {
-                Log::info("campaign: the video offer gave gun {} (was {})", keys::currentGunSelected.get(), before);
-                return true;
-            }
+        const double until = now() + kButtonSeconds;
+        for (;;) {
+            if (now() > until) throw Stop{"the gun offer's buttons never took a press"};
+            const bool video = VideoNetwork::isReady(VideoNetwork::kRewardedPlacement);
+            if (video && tryClick(kOfferWatch)) break;
+            if (!video && tryClick(kOfferClose)) return true;
+            frame();
+        }
+        const double watched = now() + kVideoSeconds;
+        while (shown(kOffer) && now() < watched) frame();
+        if (!shown(kOffer)) {
+            Log::info("campaign: the video offer gave gun {} (was {})", keys::currentGunSelected.get(), before);
+            return true;
         }
         clickWithin(kOfferClose, kButtonSeconds, "close of the gun offer");
         return true;

@@ -1,7 +1,8 @@
 // The campaign player headless through the real app: from a fresh data
 // folder through the first start and the first tutorial; for a player past
 // the tutorials through the pages, the gun shop (a gun bought) and the first
-// level; and a level the build lacks ends the run with its name.
+// level; a lost level is played again; the video gun offer is taken; and a
+// level the build lacks ends the run with its name.
 
 #include <algorithm>
 #include <chrono>
@@ -172,14 +173,23 @@ std::filesystem::path campaignAssetsWithout(const std::string& left, const TempD
 class CampaignGapScenario : public AppFixture {
 protected:
     CampaignGapScenario() : AppFixture({.assetsDir = campaignAssetsWithout("Level2", assets_), .seed = 2024}) {
+        Settings::set("network_available", true);
         EXPECT_TRUE(app().openFirstScene());
+    }
+    ~CampaignGapScenario() override { Settings::clear(); }
+    int prefInt(const std::string& key) { return ok({{"cmd", "prefs.get"}, {"key", key}, {"type", "int"}})["value"].get<int>(); }
+    bool active(const std::string& path) {
+        const json found = ok({{"cmd", "find"}, {"path", path}, {"includeInactive", true}})["objects"];
+        return !found.empty() && found[0]["active"].get<bool>();
     }
     static inline TempDir assets_{"vantorra-campaign-assets"};
 };
 
-TEST_F(CampaignGapScenario, ALevelTheBuildLacksEndsTheRunWithItsName) {
+TEST_F(CampaignGapScenario, TheVideoGunOfferIsTakenAndALevelTheBuildLacksEndsTheRunWithItsName) {
     ok({{"cmd", "prefs.set"}, {"key", "IsGotWelcomeGift"}, {"type", "text"}, {"value", "true"}});
     ok({{"cmd", "prefs.set"}, {"key", "playedTutorial"}, {"type", "int"}, {"value", 1}});
+    // After level 1 the scheduler offers a gun for a video.
+    ok({{"cmd", "set"}, {"path", "AdManager"}, {"component", "AdManager"}, {"field", "Watchvideoupgradelevelcomplete"}, {"value", {1}}});
     std::vector<json> lines;
     const CampaignResult r = runCampaignFor(app().engine(), 20, lines);
     EXPECT_FALSE(r.complete);
@@ -190,6 +200,11 @@ TEST_F(CampaignGapScenario, ALevelTheBuildLacksEndsTheRunWithItsName) {
     EXPECT_EQ(lines[0]["gun"], 0) << "the 500-coin reward buys no gun yet";
     EXPECT_EQ(r.pages.back(), "LevelSelection") << json(r.pages).dump();
     EXPECT_EQ(r.summaryJson()["levels_won"], 1);
+    // The offer's video was watched: gun 1 owned and equipped, no coins paid for it.
+    EXPECT_EQ(ok({{"cmd", "prefs.get"}, {"key", "UnlockedGuns"}, {"type", "text"}})["value"], "11000000") << json(r.pages).dump();
+    EXPECT_EQ(prefInt("currentGunSelected"), 1);
+    EXPECT_EQ(prefInt("totalMoney"), r.coins);
+    EXPECT_FALSE(active("AdManager/UpgradeOffer"));
 }
 
 }  // namespace
