@@ -6,7 +6,10 @@
 
 #include "app/AimStroker.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelSetUp.h"
+#include "game/progress/PrefKeys.h"
 #include "game/level/HUD.h"
+#include "game/weapons/CamZoom.h"
 #include "game/weapons/InputControllerMobile.h"
 #include "platform/core/Camera.h"
 #include "platform/input/Input.h"
@@ -22,8 +25,30 @@ namespace vt {
 
 namespace {
 
-constexpr const char* kContinueButton = "IntroCanvas/LevelIntroObjects/ContinueButton";
+// The pages over a level that wait for a button, in the order they come.
+constexpr const char* kScreenButtons[] = {
+    "IntroCanvas/LevelIntroObjects/ContinueButton",   // the intro panel
+    "IntroCanvas/LevelIntroObjects2/ContinueButton2", // the second panel (tutorial 1, levels 2 and 3)
+    "IntroCanvas/Level4Popup/ContinueButton",         // level 4's pop-up
+    "HUD/BulletHelp/NextButton",                      // tutorial 2, after a cleared area
+    "HUD/HealthHelp/OkButton",
+};
 constexpr const char* kWeaponButton = "HUD/GunChangeButton";
+constexpr const char* kZoomButton = "HUD/ZoomButton";
+constexpr const char* kSwipeHelp = "HUD/SwipeHelp";      // tutorial 1: a first touch on the left half
+constexpr const char* kZoomHelp = "HUD/ZoomHelp";        // tutorial 2: zoom before the first shot
+constexpr const char* kLauncherHelp = "HUD/Level3Help";  // level 3: the fire button waits for a switch to the launcher
+constexpr int kSwipeFinger = 1;
+constexpr int kUntakenPressFrames = 15;
+
+// How fast what the guns fire travels, as a player learns it from the
+// tracers: a bullet about 250 units a second, a rocket about 83; either
+// strikes what lies within 20 units ahead of it.
+constexpr float kBulletSpeed = 250, kRocketSpeed = 1500.f / 60.f / 0.3f, kProjectileReach = 20;
+// From a stroke of the finger to the turret coming to rest on it.
+constexpr double kTurnLagSeconds = 0.2;
+constexpr double kVelocityWindow = 0.25;  // seconds of positions behind a velocity
+constexpr float kMovingSpeed = 0.3f;      // slower than this counts as standing
 constexpr int kClickFinger = 0;
 constexpr int64_t kOpenFrames = 60 * 60;        // a level not open after a minute of frames is not coming
 constexpr int64_t kAimFrames = 240;             // one try at a target; a moving one is tried again
@@ -89,7 +114,36 @@ bool isWreck(const GameObject& vehicle) {
     return false;
 }
 
+bool shown(const char* path) {
+    const GameObject* g = GameObject::find(path);
+    return g && g->activeInHierarchy();
+}
+
+bool takesPresses(const Image* button) { return button && button->isActiveAndEnabled() && button->raycastTarget; }
+
+bool zoomedIn() {
+    const GameObject* cam = GameObject::findWithTag("MainCamera");
+    const CamZoom* zoom = cam ? cam->getComponent<CamZoom>() : nullptr;
+    return zoom && zoom->zooming;
+}
+
 }  // namespace
+
+std::optional<int> parseShopGun(const std::string& text) {
+    if (text.size() != 1 || text[0] < '0' || text[0] >= '0' + kShopGunCount) return std::nullopt;
+    return text[0] - '0';
+}
+
+void equipGunAsShop(int gun) {
+    if (gun < 0 || gun >= kShopGunCount)
+        throw std::invalid_argument("gun " + std::to_string(gun) + " is not a gun of the shop (0 to " +
+                                    std::to_string(kShopGunCount - 1) + ")");
+    std::string flags = keys::UnlockedGuns.get();
+    if (flags.size() < static_cast<size_t>(kShopGunCount)) flags.resize(kShopGunCount, '0');
+    flags[static_cast<size_t>(gun)] = '1';
+    keys::UnlockedGuns.set(flags);
+    keys::currentGunSelected.set(gun);
+}
 
 nlohmann::json LevelReport::toJson() const {
     return {{"level", level}, {"outcome", outcome}, {"seconds", std::round(seconds * 1000) / 1000},
@@ -114,8 +168,82 @@ void Autopilot::step() {
     trigger();
     if (!frame_()) throw RunEnds{"quit"};
     readHud();
+    track();
     if (SceneManager::activeSceneName() != scene_) throw RunEnds{endOutcome()};
+    if (tutorialDone()) throw RunEnds{"won"};
     if (elapsed() >= options_.maxSeconds) throw RunEnds{"timeout"};
+}
+
+bool Autopilot::tutorialDone() const {
+    if (tutorial_ == 0) return false;
+    return shown(tutorial_ == 1 ? "TutorialPopups/TutorialComplete1" : "TutorialPopups/TutorialComplete2");
+}
+
+// Where the engaged target and the camera are after this frame, for their velocities.
+void Autopilot::track() {
+    Camera* cam = Camera::main();
+    GameObject* g = engaged_ ? engaged_->object.get() : nullptr;
+    if (!cam || !g) {
+        samples_.clear();
+        return;
+    }
+    const double now = static_cast<double>(Time::time());
+    if (!samples_.empty() && now <= samples_.back().time) return;  // no time passed (a page froze the game)
+    samples_.push_back({now, g->transform().position(), cam->transform().position()});
+    while (samples_.size() > 2 && samples_[1].time <= now - kVelocityWindow) samples_.erase(samples_.begin());
+}
+
+Vector3 Autopilot::velocity(bool camera) const {
+    if (samples_.size() < 3) return Vector3::zero();
+    const Sample& a = samples_.front();
+    const Sample& b = samples_.back();
+    const double dt = b.time - a.time;
+    if (dt < 1e-3) return Vector3::zero();
+    const Vector3 v = ((camera ? b.camera : b.target) - (camera ? a.camera : a.target)) / static_cast<float>(dt);
+    return v.magnitude() < kMovingSpeed ? Vector3::zero() : v;
+}
+
+// Where to aim so that the shot meets the target: ahead of it by the
+// projectile's flight time and, for the turret's stroke, by its lag, during
+// which the camera moves on too. The projectile does not take the
+// helicopter's motion with it.
+Vector3 Autopilot::leadPoint(const Target& target, double turnLag) const {
+    Camera* cam = Camera::main();
+    if (!cam || !engaged_ || &target != engaged_) return target.point;
+    const Vector3 vt = velocity(false);
+    const Vector3 vc = velocity(true);
+    if (vt == Vector3::zero() && vc == Vector3::zero()) return target.point;
+    const float speed = onLauncher() ? kRocketSpeed : kBulletSpeed;
+    const float distance = (target.point - cam->transform().position()).magnitude();
+    // The flight time at the distance the shot meets it, found by two rounds.
+    float flight = std::max(0.f, distance - kProjectileReach) / speed;
+    const Vector3 met = target.point + vt * flight;
+    flight = std::max(0.f, (met - cam->transform().position()).magnitude() - kProjectileReach) / speed;
+    const float lag = static_cast<float>(turnLag);
+    return target.point + vt * (flight + lag) - vc * lag;
+}
+
+// The crosshair is ahead of a moving target by as much as a shot needs,
+// within the target's own size, and nothing stands in between.
+bool Autopilot::onLead() const {
+    if (!engaged_ || velocity(false) == Vector3::zero()) return false;
+    GameObject* g = engaged_->object.get();
+    Camera* cam = Camera::main();
+    if (!g || !cam || !g->activeInHierarchy()) return false;
+    const Transform& view = cam->transform();
+    const Vector3 aim = leadPoint(*engaged_, 0) - view.position();
+    const float distance = aim.magnitude();
+    if (distance < 1e-3f) return false;
+    float size = 1e9f;
+    for (Collider* c : g->getComponentsInChildren<Collider>()) {
+        if (c->isTrigger) continue;
+        const Vector3 e = c->bounds().extents;
+        size = std::min(size, std::max({e.x, e.y, e.z}));
+    }
+    if (size > 1e8f) return false;
+    if (Vector3::angle(view.forward(), aim) * Mathf::Deg2Rad > size * 0.6f / distance) return false;
+    const GameObject* hit = firstHit(view.position(), view.forward(), distance);
+    return !hit || within(*hit, *g);
 }
 
 std::string Autopilot::endOutcome() const {
@@ -139,15 +267,31 @@ void Autopilot::trigger() {
     bool want = false;
     Camera* cam = Camera::main();
     HUD* hud = HUD::_instance.get();
-    if (!options_.holdFire && cam && hud && hud->gameObject().activeInHierarchy()) {
+    if (!options_.holdFire && cam && hud && hud->gameObject().activeInHierarchy() && takesPresses(hud->shootButton.get())) {
         const Transform& view = cam->transform();
         const GameObject* hit = firstHit(view.position(), view.forward(), 1000.f);
         const GameObject* on = hit ? targetOf(*hit) : nullptr;
         want = on && !((on->compareTag("TankAi") || on->compareTag("HelicopterAi")) && isWreck(*on));
+        if (!want) want = onLead();
         // An empty magazine reloads by itself; the trigger waits for it.
         if (want && hud->bulletsText && bulletsLeft(hud->bulletsText->text) == 0) want = false;
     }
-    setFire(want);
+    if (!want || !fireDown_) {
+        setFire(want);
+        heldFrames_ = 0;
+        heldCounter_ = hud && hud->bulletsText ? hud->bulletsText->text : "";
+        return;
+    }
+    // A press the button did not take (it came on in the same frame) leaves
+    // the counter standing: lift and press again.
+    const std::string counter = hud && hud->bulletsText ? hud->bulletsText->text : "";
+    if (counter != heldCounter_) {
+        heldCounter_ = counter;
+        heldFrames_ = 0;
+    } else if (++heldFrames_ > kUntakenPressFrames) {
+        setFire(false);
+        heldFrames_ = 0;
+    }
 }
 
 // A press and release at the button's centre, as the player's finger.
@@ -234,7 +378,7 @@ bool Autopilot::stillValid(Target& target) {
     return true;
 }
 
-static bool onLauncher() {
+bool Autopilot::onLauncher() {
     HUD* hud = HUD::_instance.get();
     return hud && hud->weaponDisplay && !hud->launcherDisplay.empty() && hud->weaponDisplay->sprite == hud->launcherDisplay;
 }
@@ -248,10 +392,16 @@ void Autopilot::engage(Target& target) {
         step();  // the aim is off for now (a page over the level, the level's end)
         return;
     }
+    struct Engaged {
+        Autopilot& pilot;
+        ~Engaged() { pilot.engaged_ = nullptr; }
+    } engaged{*this};
+    engaged_ = &target;
+    samples_.clear();
     AimSettings s;
     s.frame = [this] { step(); };
-    s.target = [&target] { return target.point; };
-    s.keepGoing = [this, &target] { return stillValid(target); };
+    s.target = [this, &target] { return leadPoint(target, kTurnLagSeconds); };
+    s.keepGoing = [this, &target] { return stillValid(target) && !zoomWanted(); };
     s.maxFrames = kAimFrames;
     try {
         const AimResult a = aimAt(*input, s);
@@ -260,13 +410,63 @@ void Autopilot::engage(Target& target) {
     } catch (const AimError& e) {
         Log::info("autopilot: {}", e.what());
     }
+    if (zoomWanted()) clickButton(kZoomButton);
     step();  // on target: the trigger holds while the crosshair stays there
 }
 
-LevelReport Autopilot::play(int level) {
+// The second tutorial lets the first shot go only zoomed in: its zoom help
+// shows while the aim is on an enemy.
+bool Autopilot::zoomWanted() const {
+    if (!shown(kZoomHelp) || zoomedIn()) return false;
+    const HUD* hud = HUD::_instance.get();
+    return hud && takesPresses(hud->zoomBtn.get());
+}
+
+// Presses whatever the screen waits for before play goes on; true when it
+// pressed something.
+bool Autopilot::passScreens() {
+    for (const char* path : kScreenButtons)
+        if (shown(path) && clickButton(path)) return true;
+    if (shown(kSwipeHelp)) {
+        // The swipe help hands the aim over at a first touch on the left half.
+        const Vector2 at(static_cast<float>(Engine::current().screenWidth()) * 0.25f,
+                         static_cast<float>(Engine::current().screenHeight()) * 0.5f);
+        Input::injectTouch(kSwipeFinger, TouchPhase::Began, at);
+        step();
+        Input::injectTouch(kSwipeFinger, TouchPhase::Ended, at);
+        step();
+        return true;
+    }
+    if (shown(kLauncherHelp) && !onLauncher()) {
+        // The fire button waits for the first switch to the launcher; the
+        // switch takes only from the gun's rest pose.
+        if (!clickButton(kWeaponButton)) step();
+        return true;
+    }
+    // Zoomed in only for the tutorial's first shot: a wide view finds targets.
+    const HUD* hud = HUD::_instance.get();
+    if (zoomedIn() && !shown(kZoomHelp) && hud && hud->gameObject().activeInHierarchy() && takesPresses(hud->zoomBtn.get()) &&
+        !GameManager::isLevelComplete && !GameManager::isLevelFailed) {
+        return clickButton(kZoomButton);
+    }
+    return false;
+}
+
+LevelReport Autopilot::play(int level) { return run("Level" + std::to_string(level), level); }
+
+LevelReport Autopilot::playTutorial(int n) {
+    if (n != 1 && n != 2) throw std::invalid_argument("there are tutorials 1 and 2, not " + std::to_string(n));
+    return run(std::string(n == 1 ? kTutorial1Scene : kTutorial2Scene), 0);
+}
+
+LevelReport Autopilot::run(const std::string& want, int level) {
     LevelReport report;
     report.level = level;
-    const std::string want = "Level" + std::to_string(level);
+    if (options_.gun >= 0) {
+        if (SceneManager::activeSceneName() == want && !SceneManager::pendingScene())
+            throw std::runtime_error("the gun is chosen before '" + want + "' opens; it is open already");
+        equipGunAsShop(options_.gun);
+    }
     for (int64_t n = 0; SceneManager::activeSceneName() != want || SceneManager::pendingScene(); ++n) {
         if (n >= kOpenFrames) throw std::runtime_error("the level '" + want + "' did not open");
         if (!frame_()) {
@@ -275,17 +475,15 @@ LevelReport Autopilot::play(int level) {
         }
     }
     scene_ = want;
+    tutorial_ = want == kTutorial1Scene ? 1 : want == kTutorial2Scene ? 2 : 0;
     start_ = static_cast<double>(Time::unscaledTime());
     health_ = 100;
     skipped_.clear();
+    samples_.clear();
     try {
         for (;;) {
-            // The intro's continue button comes before the HUD.
-            const HUD* hud = HUD::_instance.get();
-            if (!hud || !hud->gameObject().activeInHierarchy()) {
-                if (GameObject* c = GameObject::find(kContinueButton); c && c->activeInHierarchy() && clickButton(kContinueButton))
-                    continue;
-            }
+            if (tutorialDone()) throw RunEnds{"won"};
+            if (passScreens()) continue;
             Target target;
             if (options_.holdFire) {
                 step();

@@ -9,9 +9,16 @@
 // when the weapon button would take a press. It only injects touches and
 // keys, and reads only what the screen shows; the level's counters are read
 // once the level is over, as the completion page shows them.
+//
+// A moving target (a boat, a train car, a helicopter, a walking soldier) is
+// led: its velocity is read from where it was over the last frames, and the
+// aim goes ahead of it by the projectile's flight time and the turret's lag,
+// relative to the camera's own motion. The intro panels, the level pop-ups
+// and the tutorials' helps are passed with their own buttons.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +32,20 @@ struct AutopilotOptions {
     // Never fires: the level is lost to the enemies that shoot unprovoked.
     bool holdFire = false;
     double maxSeconds = 600;  // unscaled seconds from the level's start before it is a "timeout"
+    // 0..7: before the level opens, the gun shop's state after buying and
+    // equipping this gun (see equipGunAsShop); -1 keeps the stored gun.
+    int gun = -1;
 };
+
+constexpr int kShopGunCount = 8;
+
+// What the gun shop stores when the player buys gun `gun` and presses it:
+// its flag in "UnlockedGuns" and "currentGunSelected" (no coins change
+// hands). The weapon set reads it when a level opens. Throws
+// std::invalid_argument outside 0..7.
+void equipGunAsShop(int gun);
+// "3" -> 3; nullopt for anything but a shop gun number 0..7.
+std::optional<int> parseShopGun(const std::string& text);
 
 struct LevelReport {
     int level = 0;
@@ -49,6 +69,11 @@ public:
     // Plays "Level" + level, which is loaded or on its way, to its end.
     // Throws std::runtime_error when the level does not open.
     LevelReport play(int level);
+    // Plays "TutorialHelp" + n (1 or 2), loaded or on its way, through its
+    // steps to its completion pop-up, and returns "won" with the pop-up
+    // showing; its buttons are left to the caller. A tutorial cannot be lost
+    // (its enemies do no harm): holding fire ends in "timeout".
+    LevelReport playTutorial(int n);
 
 private:
     struct Target {
@@ -56,12 +81,25 @@ private:
         Vector3 point;
         bool vehicle = false;
     };
+    struct Sample {
+        double time = 0;
+        Vector3 target, camera;
+    };
     struct Skipped {
         Ref<GameObject> object;
         double until = 0;
     };
 
+    LevelReport run(const std::string& scene, int level);
+    bool passScreens();
+    bool tutorialDone() const;
     void step();
+    void track();
+    Vector3 velocity(bool camera) const;
+    Vector3 leadPoint(const Target& target, double turnLag) const;
+    bool onLead() const;
+    bool zoomWanted() const;
+    static bool onLauncher();
     void trigger();
     void setFire(bool down);
     bool clickButton(const std::string& path);
@@ -82,6 +120,11 @@ private:
     bool fireDown_ = false;
     int health_ = 100;
     std::vector<Skipped> skipped_;
+    Target* engaged_ = nullptr;     // the target being aimed at, while engage runs
+    std::vector<Sample> samples_;   // its recent positions and the camera's, oldest first
+    int tutorial_ = 0;
+    int heldFrames_ = 0;
+    std::string heldCounter_;
 };
 
 }  // namespace vt

@@ -1,9 +1,13 @@
 #include "app/PlayCommand.h"
 
 #include <iostream>
+#include <optional>
 #include <regex>
 
+#include <CLI/CLI.hpp>
+
 #include "app/Autopilot.h"
+#include "app/CampaignCommand.h"
 #include "app/GameApp.h"
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
@@ -22,23 +26,49 @@ int levelAsked(const RunOptions& run) {
     return 0;
 }
 
+// --scene TutorialHelp1 or TutorialHelp2: 1 or 2, else 0.
+int tutorialAsked(const RunOptions& run) {
+    if (run.scene == "TutorialHelp1") return 1;
+    if (run.scene == "TutorialHelp2") return 2;
+    return 0;
+}
+
 }  // namespace
+
+void addPlayOptions(CLI::App& play, PlayOptions& o) {
+    play.add_flag("--bot", o.bot, "the autopilot plays (required)")->required();
+    play.add_flag("--hold-fire", o.holdFire, "the autopilot never fires (the level is lost)");
+    play.add_option("--gun", o.gun, "buy and equip the gun shop's gun G (0 to 7) before the level");
+    play.add_flag("--campaign", o.campaign, "play the whole game through its pages, level after level, from the saved progress");
+}
 
 int runPlay(const RunOptions& options, const PlayOptions& play) {
     if (!play.bot) {
         std::cerr << "vantorra play: only the autopilot plays here; add --bot\n";
         return 2;
     }
+    if (play.campaign) return runCampaign(options, play);
     RunOptions run = options;
-    const int level = levelAsked(run);
-    if (level <= 0) {
-        std::cerr << "vantorra play: --scene " << run.scene << " is not a level (LevelN)\n";
+    const int tutorial = tutorialAsked(run);
+    const int level = tutorial ? 0 : levelAsked(run);
+    if (level <= 0 && !tutorial) {
+        std::cerr << "vantorra play: --scene " << run.scene << " is not a level (LevelN) or a tutorial (TutorialHelp1, TutorialHelp2)\n";
         return 2;
     }
-    run.level = level;
-    run.scene.clear();
-
     AutopilotOptions bot;
+    if (play.gun) {
+        const std::optional<int> gun = parseShopGun(*play.gun);
+        if (!gun) {
+            std::cerr << "vantorra play: --gun '" << *play.gun << "' is not a gun of the shop: give a number from 0 to "
+                      << kShopGunCount - 1 << '\n';
+            return 2;
+        }
+        bot.gun = *gun;
+    }
+    if (!tutorial) {
+        run.level = level;
+        run.scene.clear();
+    }
     bot.holdFire = play.holdFire;
     bot.maxSeconds = run.seconds ? *run.seconds : run.frames ? static_cast<double>(*run.frames) / 60.0 : kDefaultPlaySeconds;
 
@@ -53,7 +83,9 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
     if (!app.openFirstScene()) return 1;
     if (!queueStartScene(run)) return 2;
     Engine& engine = app.engine();
-    std::cerr << "vantorra play: level " << level << ", seed " << engine.seed() << '\n';
+    if (tutorial) std::cerr << "vantorra play: " << run.scene << ", seed " << engine.seed() << '\n';
+    else std::cerr << "vantorra play: level " << level << ", seed " << engine.seed() << '\n';
+    const auto playIt = [&](Autopilot& pilot) { return tutorial ? pilot.playTutorial(tutorial) : pilot.play(level); };
 
     LevelReport report;
     int shotCode = 0;
@@ -62,7 +94,7 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
             engine.runFrame();
             return !engine.quitRequested();
         }, bot);
-        report = pilot.play(level);
+        report = playIt(pilot);
     } else {
         WindowRunOptions wo;
         wo.screenshot = run.screenshot;
@@ -71,7 +103,7 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
         if (!session.ok()) return 1;
         {
             Autopilot pilot([&session] { return session.frame(); }, bot);
-            report = pilot.play(level);
+            report = playIt(pilot);
         }
         shotCode = session.finish();
     }

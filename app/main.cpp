@@ -28,8 +28,7 @@ int main(int argc, char** argv) {
     auto* play = cli.add_subcommand("play", "the autopilot plays a level and prints one JSON line with the result");
     addRunOptions(*play, run);
     PlayOptions playOptions;
-    play->add_flag("--bot", playOptions.bot, "the autopilot plays (required)")->required();
-    play->add_flag("--hold-fire", playOptions.holdFire, "the autopilot never fires (the level is lost)");
+    addPlayOptions(*play, playOptions);
 
     auto* prefs = cli.add_subcommand("prefs", "the saved progress: export, import or dump it");
     prefs->require_subcommand(1);
