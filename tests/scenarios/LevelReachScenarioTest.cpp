@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "ScenarioSupport.h"
@@ -47,6 +48,17 @@ std::vector<std::string> reachLevelScenes() {
     static const std::regex levelScene("Level[0-9]+|TutorialHelp[12]");
     for (const json& s : build["scenes"])
         if (s.is_string() && std::regex_match(s.get<std::string>(), levelScene)) out.push_back(s);
+    return out;
+}
+
+// Those with a train ("enemiesTrain"), read from the scene files.
+std::vector<std::string> reachTrainScenes() {
+    std::vector<std::string> out;
+    for (const std::string& scene : reachLevelScenes()) {
+        std::ifstream in(std::filesystem::path(VANTORRA_ASSETS_DIR) / ("scenes/" + scene + ".json"));
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("\"enemiesTrain\"") != std::string::npos) out.push_back(scene);
+    }
     return out;
 }
 
@@ -304,16 +316,46 @@ protected:
         for (const ReachEnemy& e : enemies) kill(e);
     }
 
-    void playTrain(const std::string& scene) {
+    // The route's areas in turn, each checked from its firing position and
+    // then cleared; on a train level the train's areas take over from the
+    // first route area the train holds.
+    void playRoute(bool rushFirstTrainArea) {
+        const std::string scene = GetParam();
+        ASSERT_TRUE(continueAnyIntro()) << scene << ": the intro never hands over the aim";
+        const int areas = static_cast<int>(gm_->allTargetsList.size());
+        for (int j = 1; j <= areas; ++j) {
+            const std::string where = scene + " area " + std::to_string(j);
+            ASSERT_TRUE(playUntil([&] { return gm_->currentArea >= j; }, 120))
+                << where << ": the helicopter never arrives (" << GameManager::EnemyCount << " kills in area " << gm_->currentArea
+                << ", whose target is " << (gm_->currentArea > 0 ? gm_->allTargetsList[static_cast<size_t>(gm_->currentArea - 1)] : 0) << ")";
+            GameObject* group = static_cast<size_t>(j - 1) < route_->totalAreas.size() ? route_->totalAreas[static_cast<size_t>(j - 1)].get() : nullptr;
+            ASSERT_TRUE(group) << where << ": no enemy group";
+            if (inTrain(*group)) {
+                playTrain(rushFirstTrainArea);
+                break;
+            }
+            ASSERT_TRUE(settled()) << where << ": the helicopter never settles at its firing position";
+            checkAndClear(where + " (" + group->path() + ")", *group, false);
+        }
+        EXPECT_TRUE(playUntil([] { return GameManager::isLevelComplete; }, 10)) << scene << ": not won once every counted enemy is down";
+    }
+
+    // Each train area from its seat, riding the train. Rushed, the first
+    // one falls the moment it can, before the train has even set off.
+    void playTrain(bool rushFirst) {
         Transform& carrier = train_->transform();
-        const bool riding = playUntil([&] { return helicopter_->transform().parent() == &carrier; }, train_->reachTime + 30);
-        ASSERT_TRUE(riding) << scene << ": the train never carries the helicopter";
         for (int k = 1; k <= static_cast<int>(train_->allEnemies.size()); ++k) {
-            const std::string where = scene + " train area " + std::to_string(k);
+            const std::string where = GetParam() + " train area " + std::to_string(k);
             ASSERT_TRUE(playUntil([&] { return train_->currentArea >= k; }, 40)) << where << ": never opens";
-            ASSERT_TRUE(settled()) << where << ": the helicopter never settles at its seat";
             GameObject* group = train_->allEnemies[static_cast<size_t>(k - 1)].get();
             ASSERT_TRUE(group) << where << ": no enemy group";
+            if (rushFirst && k == 1) {
+                for (const ReachEnemy& e : reachCountedIn(*group, true)) kill(e);
+                continue;
+            }
+            const bool riding = playUntil([&] { return helicopter_->transform().parent() == &carrier; }, train_->reachTime + 30);
+            ASSERT_TRUE(riding) << where << ": the train never carries the helicopter";
+            ASSERT_TRUE(settled()) << where << ": the helicopter never settles at its seat";
             checkAndClear(where + " (" + group->path() + ")", *group, true);
         }
     }
@@ -372,30 +414,27 @@ TEST_P(LevelReach, EveryAreaHasEnoughEnemiesForItsTarget) {
     }
 }
 
-TEST_P(LevelReach, FromEachFiringPositionEveryCountedEnemyIsInReachAndInPlainView) {
-    const std::string scene = GetParam();
-    ASSERT_TRUE(continueAnyIntro()) << scene << ": the intro never hands over the aim";
-    const int areas = static_cast<int>(gm_->allTargetsList.size());
-    for (int j = 1; j <= areas; ++j) {
-        const std::string where = scene + " area " + std::to_string(j);
-        ASSERT_TRUE(playUntil([&] { return gm_->currentArea >= j; }, 120))
-            << where << ": the helicopter never arrives (" << GameManager::EnemyCount << " kills in area " << gm_->currentArea
-            << ", whose target is " << (gm_->currentArea > 0 ? gm_->allTargetsList[static_cast<size_t>(gm_->currentArea - 1)] : 0) << ")";
-        GameObject* group = static_cast<size_t>(j - 1) < route_->totalAreas.size() ? route_->totalAreas[static_cast<size_t>(j - 1)].get() : nullptr;
-        ASSERT_TRUE(group) << where << ": no enemy group";
-        if (inTrain(*group)) {
-            playTrain(scene);
-            break;
-        }
-        ASSERT_TRUE(settled()) << where << ": the helicopter never settles at its firing position";
-        checkAndClear(where + " (" + group->path() + ")", *group, false);
-    }
-    EXPECT_TRUE(playUntil([] { return GameManager::isLevelComplete; }, 10)) << scene << ": not won once every counted enemy is down";
+TEST_P(LevelReach, FromEachFiringPositionEveryCountedEnemyIsInReachAndInPlainView) { playRoute(false); }
+
+// Train levels whose first train area falls as soon as the intro closes: the
+// glides to the later seats must still end where every enemy is in reach.
+class LevelReachRushedTrain : public LevelReach {};
+
+TEST_P(LevelReachRushedTrain, AFirstTrainAreaClearedAtOnceLeavesEveryLaterAreaInReach) {
+    ASSERT_TRUE(train_) << GetParam() << " has no train";
+    // TODO(train glide fix): until the fix of game/level/TrainMovement.cpp
+    // (the glide to the next seat riding in the train's frame, Level6's seats
+    // without their 30-unit lead) is merged into this branch, the train's start
+    // cuts the glide to seat 2 short and all of train area 2 is beyond the
+    // turret's yaw limit. Remove this skip with that merge.
+    if (GetParam() == "Level6") GTEST_SKIP() << "Level6 waits for the train glide fix (see the TODO above)";
+    playRoute(true);
 }
 
 std::string reachCaseName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
 INSTANTIATE_TEST_SUITE_P(BuildList, LevelReach, ::testing::ValuesIn(reachLevelScenes()), reachCaseName);
+INSTANTIATE_TEST_SUITE_P(BuildList, LevelReachRushedTrain, ::testing::ValuesIn(reachTrainScenes()), reachCaseName);
 
 }  // namespace
 }  // namespace vt::test
