@@ -181,12 +181,12 @@ protected:
 
     bool inTrain(const GameObject& g) const { return train_ && reachIsWithin(g, train_->gameObject()); }
 
-    // One step of play: the helps a tutorial shows between areas are
-    // dismissed (they stop time), and the enemies' fire never ends the level
-    // while it is being looked over.
+    // The enemies' fire must not end the level while it is being looked over.
     void keepAlive() {
         if (gm_ && !GameManager::isLevelFailed) gm_->playerHealth = 100;
     }
+    // A quarter second of play; the helps a tutorial shows between areas
+    // (which stop time) are dismissed as a player would.
     void step(int frames = 15) {
         keepAlive();
         for (const char* help : {"HUD/BulletHelp/NextButton", "HUD/HealthHelp/OkButton"})
