@@ -8,6 +8,7 @@
 // what stands in the way changes as they go. Each area must hold at least
 // as many counted enemies as its target, or it can never be cleared.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,7 @@
 #include "game/enemies/OnDestroyEnemy.h"
 #include "game/level/GameManager.h"
 #include "game/level/HelicopterManager.h"
+#include "game/level/JeepMovement.h"
 #include "game/level/SpeedBoats.h"
 #include "game/level/TrainMovement.h"
 #include "game/weapons/AS_Bullet.h"
@@ -160,6 +162,11 @@ std::vector<ReachPoint> reachMovePointsOf(const ReachEnemy& e, Vector3 aimPoint)
         for (const Ref<Transform>& t : boat->wayPointList)
             if (t) out.push_back({"boat way point '" + t->gameObject().path() + "'", t->position() + Vector3(0, above, 0)});
     }
+    // A soldier riding a jeep ends where the jeep drives to.
+    if (auto* jeep = g.getComponentInParent<JeepMovement>(); jeep && jeep->target) {
+        const float above = aimPoint.y - jeep->transform().position().y;
+        out.push_back({"jeep's goal '" + jeep->target->gameObject().path() + "'", jeep->target->position() + Vector3(0, above, 0)});
+    }
     return out;
 }
 
@@ -234,14 +241,21 @@ protected:
     static bool aimedFully(const json& a) { return a.value("ok", false) && a.value("reached", false) && !a.value("limited", true); }
 
     // What a ray from the view towards `direction` meets first, and whether
-    // that is part of `enemy`. Along the view it is what a bullet fired now meets.
-    static std::pair<bool, std::string> seenFromView(const GameObject& enemy, Vector3 direction) {
+    // that is part of `enemy`; along the view it is what a bullet fired now
+    // meets. The other enemies standing in the area do not hide it: they are
+    // shot first.
+    static std::pair<bool, std::string> seenFromView(const GameObject& enemy, Vector3 direction, const std::vector<ReachEnemy>& standing) {
         const Transform& view = Camera::main()->transform();
-        RaycastHit hit;
-        if (!Physics::raycast(view.position(), direction, hit, 1000, AS_Bullet::ignoreWalkThru))
-            return {false, "(nothing: the ray meets no collider)"};
-        GameObject& met = hit.collider->gameObject();
-        return {reachIsWithin(met, enemy), met.path()};
+        for (const RaycastHit& hit : Physics::raycastAll(view.position(), direction, 1000, AS_Bullet::ignoreWalkThru)) {
+            if (!hit.collider) continue;
+            GameObject& met = hit.collider->gameObject();
+            if (reachIsWithin(met, enemy)) return {true, met.path()};
+            const bool otherEnemy = std::any_of(standing.begin(), standing.end(), [&](const ReachEnemy& o) {
+                return o.object->activeInHierarchy() && reachIsWithin(met, *o.object);
+            });
+            if (!otherEnemy) return {false, met.path()};
+        }
+        return {false, "(nothing: the ray meets no collider)"};
     }
 
     // The train stands still while the turret turns, so that the point aimed
@@ -256,7 +270,7 @@ protected:
         }
     }
 
-    void checkEnemy(const std::string& where, const ReachEnemy& e) {
+    void checkEnemy(const std::string& where, const ReachEnemy& e, const std::vector<ReachEnemy>& standing) {
         const std::string who = where + ", enemy " + e.path;
         if (!e.object->activeInHierarchy()) {
             ADD_FAILURE() << who << ": not shown when the area opens";
@@ -274,11 +288,11 @@ protected:
         const json answer = aim(point);
         std::pair<bool, std::string> seen{false, ""};
         if (aimedFully(answer)) {
-            seen = seenFromView(*e.object, Camera::main()->transform().forward());
+            seen = seenFromView(*e.object, Camera::main()->transform().forward(), standing);
             // One that walked or flew on while the turret turned is looked for where it is now.
             const Vector3 now = reachAimPointOf(e);
             if (!seen.first && Vector3::distance(now, point) > 0.05f)
-                seen = seenFromView(*e.object, now - Camera::main()->transform().position());
+                seen = seenFromView(*e.object, now - Camera::main()->transform().position(), standing);
         }
         if (!aimedFully(answer)) ADD_FAILURE() << who << ": the turret does not reach it (" << answer.dump() << ")";
         else if (!seen.first) ADD_FAILURE() << who << ": hidden behind '" << seen.second << "'";
@@ -309,10 +323,9 @@ protected:
         ok({{"cmd", "call"}, {"path", hit->gameObject().path()}, {"component", receiver}, {"operation", "BlastObject"}, {"args", json::array()}});
     }
 
-    void checkAndClear(const std::string& where, GameObject& group, bool trainArea) {
+    void checkAndClear(const std::string& where, const std::vector<ReachEnemy>& enemies) {
         SCOPED_TRACE(where);
-        const std::vector<ReachEnemy> enemies = reachCountedIn(group, trainArea);
-        for (const ReachEnemy& e : enemies) checkEnemy(where, e);
+        for (const ReachEnemy& e : enemies) checkEnemy(where, e, enemies);
         for (const ReachEnemy& e : enemies) kill(e);
     }
 
@@ -331,33 +344,51 @@ protected:
             GameObject* group = static_cast<size_t>(j - 1) < route_->totalAreas.size() ? route_->totalAreas[static_cast<size_t>(j - 1)].get() : nullptr;
             ASSERT_TRUE(group) << where << ": no enemy group";
             if (inTrain(*group)) {
-                playTrain(rushFirstTrainArea);
+                playTrain(*route_->totalAreas.back(), rushFirstTrainArea);
                 break;
             }
             ASSERT_TRUE(settled()) << where << ": the helicopter never settles at its firing position";
-            checkAndClear(where + " (" + group->path() + ")", *group, false);
+            checkAndClear(where + " (" + group->path() + ")", reachCountedIn(*group, false));
         }
         EXPECT_TRUE(playUntil([] { return GameManager::isLevelComplete; }, 10)) << scene << ": not won once every counted enemy is down";
     }
 
     // Each train area from its seat, riding the train. Rushed, the first
-    // one falls the moment it can, before the train has even set off.
-    void playTrain(bool rushFirst) {
+    // one falls the moment it can, before the train has even set off. The
+    // level's own target also counts the train's enemies that no train area
+    // counts (a jeep's gunner, a helicopter): each is checked from the first
+    // seat where it shows.
+    void playTrain(GameObject& levelGroup, bool rushFirst) {
         Transform& carrier = train_->transform();
-        for (int k = 1; k <= static_cast<int>(train_->allEnemies.size()); ++k) {
+        std::vector<ReachEnemy> others = reachCountedIn(levelGroup, false);
+        for (const Ref<GameObject>& area : train_->allEnemies)
+            if (area)
+                for (const ReachEnemy& e : reachCountedIn(*area, true))
+                    std::erase_if(others, [&](const ReachEnemy& o) { return o.object == e.object; });
+        std::vector<bool> othersDone(others.size(), false);
+        const int areas = static_cast<int>(train_->allEnemies.size());
+        for (int k = 1; k <= areas; ++k) {
             const std::string where = GetParam() + " train area " + std::to_string(k);
             ASSERT_TRUE(playUntil([&] { return train_->currentArea >= k; }, 40)) << where << ": never opens";
             GameObject* group = train_->allEnemies[static_cast<size_t>(k - 1)].get();
             ASSERT_TRUE(group) << where << ": no enemy group";
+            std::vector<ReachEnemy> enemies = reachCountedIn(*group, true);
+            for (size_t i = 0; i < others.size(); ++i)
+                if (!othersDone[i] && others[i].object->activeInHierarchy()) {
+                    enemies.push_back(others[i]);
+                    othersDone[i] = true;
+                }
             if (rushFirst && k == 1) {
-                for (const ReachEnemy& e : reachCountedIn(*group, true)) kill(e);
+                for (const ReachEnemy& e : enemies) kill(e);
                 continue;
             }
             const bool riding = playUntil([&] { return helicopter_->transform().parent() == &carrier; }, train_->reachTime + 30);
             ASSERT_TRUE(riding) << where << ": the train never carries the helicopter";
             ASSERT_TRUE(settled()) << where << ": the helicopter never settles at its seat";
-            checkAndClear(where + " (" + group->path() + ")", *group, true);
+            checkAndClear(where + " (" + group->path() + ")", enemies);
         }
+        for (size_t i = 0; i < others.size(); ++i)
+            if (!othersDone[i]) ADD_FAILURE() << GetParam() << ": " << others[i].path << " counts for the level but never shows while the train runs";
     }
 
     int level_ = 0;
@@ -384,7 +415,8 @@ TEST_P(LevelReach, EveryAreaHasEnoughEnemiesForItsTarget) {
             ADD_FAILURE() << where << ": a target of " << targets[j] << " but no enemy group in HelicopterManager.totalAreas";
             continue;
         }
-        if (inTrain(*group)) continue;  // the train's areas count on their own, below
+        // The hop onto the train reaches its route areas at once: only the last one's target counts kills.
+        if (inTrain(*group) && j + 1 < targets.size()) continue;
         const std::vector<ReachEnemy> enemies = reachCountedIn(*group, false);
         EXPECT_GE(static_cast<int>(enemies.size()), targets[j]) << where << " (" << group->path() << "): too few enemies that count for its target";
         countHeads(enemies);
@@ -392,22 +424,15 @@ TEST_P(LevelReach, EveryAreaHasEnoughEnemiesForItsTarget) {
     if (train_) {
         const std::string where = scene + " train";
         ASSERT_EQ(train_->allTargetList.size(), train_->allEnemies.size()) << where << ": a target per train area";
-        int total = 0, counted = 0;
         for (size_t k = 0; k < train_->allEnemies.size(); ++k) {
             GameObject* group = train_->allEnemies[k].get();
             if (!group) {
                 ADD_FAILURE() << where << " area " << k + 1 << ": no enemy group";
                 continue;
             }
-            const std::vector<ReachEnemy> enemies = reachCountedIn(*group, true);
-            EXPECT_GE(static_cast<int>(enemies.size()), train_->allTargetList[k])
+            EXPECT_GE(static_cast<int>(reachCountedIn(*group, true).size()), train_->allTargetList[k])
                 << where << " area " << k + 1 << " (" << group->path() << "): too few enemies whose removal counts (OnDestroyEnemy)";
-            total += train_->allTargetList[k];
-            counted += static_cast<int>(enemies.size());
-            countHeads(enemies);
         }
-        EXPECT_EQ(targets.back(), total) << where << ": the level's last target is every train kill";
-        EXPECT_GE(counted, targets.back()) << where << ": too few train enemies for the level's last target";
     }
     if (level_ == 7 || (level_ >= 9 && level_ <= 20)) {
         EXPECT_GE(soldiersWithHeads, 10) << scene << ": too few soldiers with heads for the head-shot star";
