@@ -41,6 +41,16 @@ namespace {
 
 using nlohmann::json;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer pass (a debug build, some twenty times slower here) checks a
+// train level and a sea level (boats, helicopters) only: the faults it looks
+// for are in the code the check drives, which those two exercise, and every
+// level's content is checked in the release pass.
+constexpr bool kReachSampleOnly = true;
+#else
+constexpr bool kReachSampleOnly = false;
+#endif
+
 // The level scenes of the build list: "Level<N>" and the two tutorials.
 std::vector<std::string> reachLevelScenes() {
     std::ifstream in(std::filesystem::path(VANTORRA_ASSETS_DIR) / "scenes/build.json");
@@ -49,7 +59,8 @@ std::vector<std::string> reachLevelScenes() {
     if (!build.is_object() || !build.contains("scenes") || !build["scenes"].is_array()) return out;
     static const std::regex levelScene("Level[0-9]+|TutorialHelp[12]");
     for (const json& s : build["scenes"])
-        if (s.is_string() && std::regex_match(s.get<std::string>(), levelScene)) out.push_back(s);
+        if (s.is_string() && std::regex_match(s.get<std::string>(), levelScene))
+            if (!kReachSampleOnly || s == "Level6" || s == "Level7") out.push_back(s);
     return out;
 }
 
