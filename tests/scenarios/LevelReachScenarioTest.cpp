@@ -5,8 +5,11 @@
 // bullet's ray from the view meets that enemy first. Enemies that move are
 // also checked at the points they move through (firing spots, patrol ends,
 // paths, a boat's round, hover points), for the turret's limits only, since
-// what stands in the way changes as they go. Each area must hold at least
-// as many counted enemies as its target, or it can never be cleared.
+// what stands in the way changes as they go. Train levels are played twice:
+// at a player's pace, and with the first train area cleared the moment the
+// intro closes, since how fast an area falls changes where the glide to the
+// next seat ends. Each area must hold at least as many counted enemies as
+// its target, or it can never be cleared.
 
 #include <algorithm>
 #include <filesystem>
