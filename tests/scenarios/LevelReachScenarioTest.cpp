@@ -461,12 +461,6 @@ class LevelReachRushedTrain : public LevelReach {};
 
 TEST_P(LevelReachRushedTrain, AFirstTrainAreaClearedAtOnceLeavesEveryLaterAreaInReach) {
     ASSERT_TRUE(train_) << GetParam() << " has no train";
-    // TODO(train glide fix): until the fix of game/level/TrainMovement.cpp
-    // (the glide to the next seat riding in the train's frame, Level6's seats
-    // without their 30-unit lead) is merged into this branch, the train's start
-    // cuts the glide to seat 2 short and all of train area 2 is beyond the
-    // turret's yaw limit. Remove this skip with that merge.
-    if (GetParam() == "Level6") GTEST_SKIP() << "Level6 waits for the train glide fix (see the TODO above)";
     playRoute(true);
 }
 
