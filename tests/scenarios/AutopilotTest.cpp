@@ -1,6 +1,9 @@
 // The autopilot plays "Level1" headless through the real app: it wins with
 // its gun, loses when it holds its fire, and stops at its time bound.
 
+#include <cmath>
+#include <functional>
+
 #include "ScenarioSupport.h"
 #include "app/Autopilot.h"
 
@@ -16,6 +19,7 @@ protected:
         targets_ = get("GameManager", "GameManager", "allTargetsList");
         Engine& engine = app().engine();
         Autopilot pilot([this, &engine] {
+            if (beforeFrame_) beforeFrame_();
             engine.runFrame();
             GameObject* guns = GameObject::find("Helicopter/Turret/AllPlayerGuns");
             Component* handling = guns ? guns->getComponent("CurrentGunHandling") : nullptr;
@@ -31,6 +35,7 @@ protected:
         }, options);
         return pilot.play(1);
     }
+    std::function<void()> beforeFrame_;
     bool tookLauncher_ = false;
     bool shownEmpty_ = false;
     int emptyFrames_ = 0, firedOnEmpty_ = 0;
@@ -102,6 +107,44 @@ TEST_F(AutopilotScenario, StopsAtItsTimeBoundWithTheFireButtonUp) {
     // The run left nothing held: the gun is not firing a frame later.
     ok({{"cmd", "frames"}, {"n", 2}});
     EXPECT_EQ(get("Helicopter/Turret/AllPlayerGuns", "CurrentGunHandling", "shooting"), false);
+}
+
+// The soldiers of the first area run in circles, as fast as a speed boat: a
+// shot at where a soldier is arrives where he was. Without leading him by
+// the bullet's flight time the level is lost (tried: the first area's
+// soldiers stay up, one falls, the helicopter goes down within a minute).
+TEST_F(AutopilotScenario, LeadsSoldiersRunningInCircles) {
+    constexpr float kRadius = 5, kSpeed = 10;
+    struct Runner {
+        Ref<GameObject> soldier;
+        Vector3 centre;
+        float phase;
+    };
+    std::vector<Runner> runners;
+    int movedFrames = 0;
+    beforeFrame_ = [&] {
+        if (runners.empty()) {
+            for (GameObject* g : GameObject::findAllWithTag("Enemy"))
+                if (g->path().rfind("Areas/Area1/", 0) == 0)
+                    runners.push_back({Ref<GameObject>(g), g->transform().position(), 0.f});
+            return;
+        }
+        const float dt = Time::deltaTime();
+        for (Runner& r : runners) {
+            GameObject* g = r.soldier.get();
+            if (!g || !g->activeInHierarchy()) continue;
+            r.phase += kSpeed / kRadius * dt;
+            g->transform().setPosition(r.centre + Vector3(std::cos(r.phase), 0, std::sin(r.phase)) * kRadius);
+            ++movedFrames;
+        }
+    };
+    AutopilotOptions o;
+    o.maxSeconds = 300;
+    const LevelReport r = play(o);
+    ASSERT_EQ(runners.size(), 4u) << "the first area's soldiers";
+    ASSERT_EQ(r.outcome, "won") << r.toJson().dump();
+    EXPECT_GT(movedFrames, 4 * 60) << "they ran while they were shot at";
+    for (const Runner& runner : runners) EXPECT_FALSE(runner.soldier && runner.soldier->activeInHierarchy());
 }
 
 TEST(LevelReportTest, TheJsonLineHasTheResultsUnderTheirNames) {
