@@ -6,9 +6,9 @@
 
 #include "app/AimStroker.h"
 #include "game/level/GameManager.h"
+#include "game/level/HUD.h"
 #include "game/level/LevelSetUp.h"
 #include "game/progress/PrefKeys.h"
-#include "game/level/HUD.h"
 #include "game/weapons/CamZoom.h"
 #include "game/weapons/InputControllerMobile.h"
 #include "platform/core/Camera.h"
@@ -44,7 +44,7 @@ constexpr int kUntakenPressFrames = 15;
 // How fast what the guns fire travels, as a player learns it from the
 // tracers: a bullet about 250 units a second, a rocket about 83; either
 // strikes what lies within 20 units ahead of it.
-constexpr float kBulletSpeed = 250, kRocketSpeed = 1500.f / 60.f / 0.3f, kProjectileReach = 20;
+constexpr float kBulletSpeed = 250, kRocketSpeed = 83, kProjectileReach = 20;
 // How far the turret trails a finger that follows a target: the drag
 // reaches the turret over a few frames and the turret eases after it.
 constexpr double kTurnLagSeconds = 4.0 / 60;
