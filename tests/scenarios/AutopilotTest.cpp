@@ -147,6 +147,33 @@ TEST_F(AutopilotScenario, LeadsSoldiersRunningInCircles) {
     for (const Runner& runner : runners) EXPECT_FALSE(runner.soldier && runner.soldier->activeInHierarchy());
 }
 
+// The helicopter sways sideways at a train's speed while it holds each area:
+// the aim makes up for the camera's own motion during the turret's lag
+// (tried: without that, not one soldier falls and the level is lost).
+TEST_F(AutopilotScenario, LeadsRelativeToItsOwnMotionWhileTheHelicopterSways) {
+    constexpr float kSpeed = 15, kSwing = 1.5f;
+    float t = 0;
+    int moved = 0;
+    beforeFrame_ = [&] {
+        GameObject* heli = GameObject::find("Helicopter");
+        GameObject* route = GameObject::find("GameManager");
+        if (!heli || !route) return;
+        Component* gm = route->getComponent("GameManager");
+        if (gm->type().field("currentArea")->get(*gm).get<int>() < 1) return;
+        const Component* hm = heli->getComponent("HelicopterManager");
+        if (hm && hm->isActiveAndEnabled()) return;  // flying between areas
+        t += Time::deltaTime();
+        const float dir = std::fmod(t, 2 * kSwing) < kSwing ? 1.f : -1.f;
+        heli->transform().setPosition(heli->transform().position() + Vector3(kSpeed * dir * Time::deltaTime(), 0, 0));
+        ++moved;
+    };
+    AutopilotOptions o;
+    o.maxSeconds = 300;
+    const LevelReport r = play(o);
+    ASSERT_EQ(r.outcome, "won") << r.toJson().dump();
+    EXPECT_GT(moved, 10 * 60) << "it swayed through the fights";
+}
+
 TEST(LevelReportTest, TheJsonLineHasTheResultsUnderTheirNames) {
     LevelReport r;
     r.level = 3;

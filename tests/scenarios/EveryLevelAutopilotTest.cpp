@@ -79,6 +79,11 @@ protected:
             if (static_cast<size_t>(c.level) < kCampaignGun.size()) equipGunAsShop(kCampaignGun[static_cast<size_t>(c.level)]);
         }
         playLevel(c.level, c.scene);  // opens at once: the gun is chosen before
+        if (c.level > 0 && static_cast<size_t>(c.level) < kCampaignGun.size() && kCampaignGun[static_cast<size_t>(c.level)] != 5) {
+            EXPECT_EQ(get("Helicopter/Turret/AllPlayerGuns", "CurrentGunHandling", "defaultGun"),
+                      kCampaignGun[static_cast<size_t>(c.level)])
+                << "the level holds the gun the shop stored (5, the launcher, is never a default)";
+        }
         AutopilotOptions o;
         o.holdFire = holdFire;
         o.maxSeconds = holdFire && c.tutorial ? kTutorialHoldFireSeconds : kEveryLevelMaxSeconds;
