@@ -6,6 +6,7 @@
 
 #include "ScenarioSupport.h"
 #include "app/Autopilot.h"
+#include "game/level/GameManager.h"
 
 namespace vt::test {
 namespace {
@@ -31,11 +32,12 @@ protected:
             Component* text = counter && counter->activeInHierarchy() ? counter->getComponent("Text") : nullptr;
             shownEmpty_ = text && text->type().field("text")->get(*text).get<std::string>().rfind("0/", 0) == 0;
             if (shownEmpty_) ++emptyFrames_;
-            return true;
+            return !(stopWhen_ && stopWhen_());
         }, options);
         return pilot.play(1);
     }
     std::function<void()> beforeFrame_;
+    std::function<bool()> stopWhen_;  // true ends the run there ("quit")
     bool tookLauncher_ = false;
     bool shownEmpty_ = false;
     int emptyFrames_ = 0, firedOnEmpty_ = 0;
@@ -109,6 +111,12 @@ TEST_F(AutopilotScenario, StopsAtItsTimeBoundWithTheFireButtonUp) {
     EXPECT_EQ(get("Helicopter/Turret/AllPlayerGuns", "CurrentGunHandling", "shooting"), false);
 }
 
+// The first area is enough to show a lead: these runs end once its target is met.
+bool autopilotFirstAreaCleared() {
+    const GameManager* level = GameManager::_instance.get();
+    return level && !level->allTargetsList.empty() && GameManager::enemiesKilled >= level->allTargetsList[0];
+}
+
 // The soldiers of the first area run in circles, as fast as a speed boat: a
 // shot at where a soldier is arrives where he was. Without leading him by
 // the bullet's flight time the level is lost (tried: the first area's
@@ -138,12 +146,14 @@ TEST_F(AutopilotScenario, LeadsSoldiersRunningInCircles) {
             ++movedFrames;
         }
     };
+    stopWhen_ = autopilotFirstAreaCleared;
     AutopilotOptions o;
-    o.maxSeconds = 300;
+    o.maxSeconds = 120;
     const LevelReport r = play(o);
     ASSERT_EQ(runners.size(), 4u) << "the first area's soldiers";
-    ASSERT_EQ(r.outcome, "won") << r.toJson().dump();
+    ASSERT_EQ(r.outcome, "quit") << "the runners were not brought down: " << r.toJson().dump();
     EXPECT_GT(movedFrames, 4 * 60) << "they ran while they were shot at";
+    EXPECT_GT(r.health, 0);
     for (const Runner& runner : runners) EXPECT_FALSE(runner.soldier && runner.soldier->activeInHierarchy());
 }
 
@@ -167,11 +177,13 @@ TEST_F(AutopilotScenario, LeadsRelativeToItsOwnMotionWhileTheHelicopterSways) {
         heli->transform().setPosition(heli->transform().position() + Vector3(kSpeed * dir * Time::deltaTime(), 0, 0));
         ++moved;
     };
+    stopWhen_ = autopilotFirstAreaCleared;
     AutopilotOptions o;
-    o.maxSeconds = 300;
+    o.maxSeconds = 120;
     const LevelReport r = play(o);
-    ASSERT_EQ(r.outcome, "won") << r.toJson().dump();
-    EXPECT_GT(moved, 10 * 60) << "it swayed through the fights";
+    ASSERT_EQ(r.outcome, "quit") << "the first area was not cleared: " << r.toJson().dump();
+    EXPECT_GT(moved, 3 * 60) << "it swayed through the fight";
+    EXPECT_GT(r.health, 0);
 }
 
 TEST(LevelReportTest, TheJsonLineHasTheResultsUnderTheirNames) {

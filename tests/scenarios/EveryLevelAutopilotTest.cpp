@@ -66,6 +66,14 @@ std::vector<EveryLevelCase> everyLevelScene() {
 
 class EveryLevelAutopilot : public Scenario, public ::testing::WithParamInterface<EveryLevelCase> {
 protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // A level played under the sanitizers takes seconds, and these are
+        // two per level: they run in the release pass; the autopilot's own
+        // tests cover its code here.
+        GTEST_SKIP() << "every level is played in the release pass";
+#endif
+    }
     // True when the case cannot pass yet (and is marked skipped).
     bool awaiting(bool holdFire) {
         const auto it = kEveryLevelAwaiting.find(GetParam().scene);
