@@ -44,7 +44,7 @@ struct EveryLevelCase {
 
 void PrintTo(const EveryLevelCase& c, std::ostream* os) { *os << c.scene; }
 
-std::vector<EveryLevelCase> everyLevelScene() {
+std::vector<EveryLevelCase> everyLevelScenes() {
     std::ifstream in(std::string(VANTORRA_ASSETS_DIR) + "/scenes/build.json");
     std::vector<EveryLevelCase> cases;
     if (!in) return cases;
@@ -77,20 +77,20 @@ protected:
     // True when the case cannot pass yet (and is marked skipped).
     bool awaiting(bool holdFire) {
         const auto it = kEveryLevelAwaiting.find(GetParam().scene);
-        if (it == kEveryLevelAwaiting.end() || (holdFire && !it->second.holdingFireToo)) return false;
-        return true;
+        return it != kEveryLevelAwaiting.end() && (!holdFire || it->second.holdingFireToo);
     }
     LevelReport playIt(bool holdFire) {
         const EveryLevelCase& c = GetParam();
+        int gun = -1;  // a tutorial hands out its own gun
         if (c.level > 0) {
-            EXPECT_LT(static_cast<size_t>(c.level), kCampaignGun.size()) << "kCampaignGun has no gun for " << c.scene;
-            if (static_cast<size_t>(c.level) < kCampaignGun.size()) equipGunAsShop(kCampaignGun[static_cast<size_t>(c.level)]);
+            if (static_cast<size_t>(c.level) < kCampaignGun.size()) gun = kCampaignGun[static_cast<size_t>(c.level)];
+            else ADD_FAILURE() << "kCampaignGun has no gun for " << c.scene;
         }
+        if (gun >= 0) equipGunAsShop(gun);
         playLevel(c.level, c.scene);  // opens at once: the gun is chosen before
-        if (c.level > 0 && static_cast<size_t>(c.level) < kCampaignGun.size() && kCampaignGun[static_cast<size_t>(c.level)] != 5) {
-            EXPECT_EQ(get("Helicopter/Turret/AllPlayerGuns", "CurrentGunHandling", "defaultGun"),
-                      kCampaignGun[static_cast<size_t>(c.level)])
-                << "the level holds the gun the shop stored (5, the launcher, is never a default)";
+        if (gun >= 0 && gun != 5) {   // the launcher is never a level's default gun
+            EXPECT_EQ(get("Helicopter/Turret/AllPlayerGuns", "CurrentGunHandling", "defaultGun"), gun)
+                << c.scene << " holds the gun the shop stored";
         }
         AutopilotOptions o;
         o.holdFire = holdFire;
@@ -140,13 +140,13 @@ TEST_P(EveryLevelAutopilot, DoesNotWinHoldingFire) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BuildList, EveryLevelAutopilot, ::testing::ValuesIn(everyLevelScene()),
+INSTANTIATE_TEST_SUITE_P(BuildList, EveryLevelAutopilot, ::testing::ValuesIn(everyLevelScenes()),
                          [](const ::testing::TestParamInfo<EveryLevelCase>& info) { return info.param.scene; });
 
 // The list above comes from the build list; an unreadable one would silently
 // test nothing.
 TEST(EveryLevelAutopilotList, TheBuildListNamesTheFirstLevelAndTheFirstTutorial) {
-    const std::vector<EveryLevelCase> cases = everyLevelScene();
+    const std::vector<EveryLevelCase> cases = everyLevelScenes();
     const auto has = [&](const std::string& name) {
         return std::any_of(cases.begin(), cases.end(), [&](const EveryLevelCase& c) { return c.scene == name; });
     };
