@@ -14,6 +14,7 @@
 
 #include "game/weapons/InputControllerMobile.h"
 #include "game/weapons/RotationController.h"
+#include "game/weapons/TouchScreenVal.h"
 #include "platform/core/Camera.h"
 #include "platform/input/Input.h"
 
@@ -47,7 +48,7 @@ public:
         float error = aimError();
         // The vehicle may still be moving: an aim that slips while the finger
         // lifts goes round again while the budget lasts.
-        while (error > kReachedDegrees && budgetLeft() && !limited) {
+        while ((error > kReachedDegrees || (s_.tracking && s_.tracking())) && budgetLeft() && !limited) {
             press(room.center());
             limited = strokeUntilOnTarget(room);
             release();
@@ -69,6 +70,10 @@ private:
         bool limited = false;
         while (budgetLeft()) {
             alive();
+            if (s_.tracking && s_.tracking()) {
+                if (follow(limited, room)) return true;
+                continue;
+            }
             if (!settled()) {
                 frame();
                 continue;
@@ -84,6 +89,36 @@ private:
             stroke(dYaw, dPitch, room);
         }
         return false;
+    }
+
+    // One frame of following a moving target: the finger moves by what the
+    // turn already under way (the drag still to come and the smoothing's
+    // target) leaves missing. True when the limits stop the turret.
+    bool follow(bool& limited, const Rect& room) {
+        const Angles want = wanted(limited);
+        const RotationController& t = *turret_;
+        const TouchScreenVal& area = input_->touchAim;
+        const Vector2 pending = area.controllerPositionNext - area.controllerPositionTemp;
+        const float yaw = t.rotationXtemp + pending.x * perPixelX(), pitch = t.rotationYtemp - pending.y * perPixelY();
+        const float dYaw = want.yaw - yaw, dPitch = want.pitch - pitch;
+        if (limited && std::fabs(dYaw) < kNothingLeftDegrees && std::fabs(dPitch) < kNothingLeftDegrees &&
+            std::fabs(t.rotationXtemp - t.rotationX) < kSettledDegrees && std::fabs(t.rotationYtemp - t.rotationY) < kSettledDegrees)
+            return true;
+        if (std::fabs(dYaw) < kNothingLeftDegrees && std::fabs(dPitch) < kNothingLeftDegrees) {
+            frame();
+            return false;
+        }
+        stroke(dYaw, dPitch, room);
+        return false;
+    }
+
+    float perPixelX() const {
+        const RotationController& t = *turret_;
+        return 2 * input_->TouchSensMult * t.sensitivityX * t.sensitivityXMult;
+    }
+    float perPixelY() const {
+        const RotationController& t = *turret_;
+        return 2 * input_->TouchSensMult * t.sensitivityY * t.sensitivityYMult;
     }
 
     void frame() {
@@ -166,13 +201,11 @@ private:
     }
 
     void stroke(float dYaw, float dPitch, const Rect& room) {
-        const RotationController& t = *turret_;
-        const float perPixelX = 2 * input_->TouchSensMult * t.sensitivityX * t.sensitivityXMult;
-        const float perPixelY = 2 * input_->TouchSensMult * t.sensitivityY * t.sensitivityYMult;
-        if (perPixelX == 0 || perPixelY == 0 || !std::isfinite(perPixelX) || !std::isfinite(perPixelY))
+        const float px = perPixelX(), py = perPixelY();
+        if (px == 0 || py == 0 || !std::isfinite(px) || !std::isfinite(py))
             throw AimError("the turret does not turn with a drag (a sensitivity or TouchSensMult is 0)");
         // GUI y runs down while the pitch goes up.
-        const Vector2 move(dYaw / perPixelX, -dPitch / perPixelY);
+        const Vector2 move(dYaw / px, -dPitch / py);
         const float share = shareInside(finger_, move, room);
         if (share < kMinStrokeShare) {
             release();

@@ -35,6 +35,11 @@ struct AimSettings {
     std::function<void()> frame;              // runs one frame
     std::function<Vector3()> target;          // where to look, asked again after every frame
     std::function<bool()> keepGoing;          // optional: false stops the aim early
+    // Optional: true while the target moves. The finger then follows it
+    // every frame (target() says where it will be once the turret has
+    // turned) instead of stroking and waiting for the turret to settle,
+    // and the aim goes on until the budget or keepGoing ends it.
+    std::function<bool()> tracking;
     int64_t maxFrames = 600;
     int finger = 9;                           // a finger of its own: the mouse and other fingers stay free
 };

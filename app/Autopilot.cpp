@@ -6,9 +6,9 @@
 
 #include "app/AimStroker.h"
 #include "game/level/GameManager.h"
+#include "game/level/HUD.h"
 #include "game/level/LevelSetUp.h"
 #include "game/progress/PrefKeys.h"
-#include "game/level/HUD.h"
 #include "game/weapons/CamZoom.h"
 #include "game/weapons/InputControllerMobile.h"
 #include "platform/core/Camera.h"
@@ -44,10 +44,11 @@ constexpr int kUntakenPressFrames = 15;
 // How fast what the guns fire travels, as a player learns it from the
 // tracers: a bullet about 250 units a second, a rocket about 83; either
 // strikes what lies within 20 units ahead of it.
-constexpr float kBulletSpeed = 250, kRocketSpeed = 1500.f / 60.f / 0.3f, kProjectileReach = 20;
-// From a stroke of the finger to the turret coming to rest on it.
-constexpr double kTurnLagSeconds = 0.2;
-constexpr double kVelocityWindow = 0.25;  // seconds of positions behind a velocity
+constexpr float kBulletSpeed = 250, kRocketSpeed = 83, kProjectileReach = 20;
+// How far the turret trails a finger that follows a target: the drag
+// reaches the turret over a few frames and the turret eases after it.
+constexpr double kTurnLagSeconds = 4.0 / 60;
+constexpr double kVelocityWindow = 0.15;  // seconds of positions behind a velocity
 constexpr float kMovingSpeed = 0.3f;      // slower than this counts as standing
 constexpr int kClickFinger = 0;
 constexpr int64_t kOpenFrames = 60 * 60;        // a level not open after a minute of frames is not coming
@@ -183,9 +184,11 @@ bool Autopilot::tutorialDone() const {
 void Autopilot::track() {
     Camera* cam = Camera::main();
     GameObject* g = engaged_ ? engaged_->object.get() : nullptr;
-    if (!cam || !g) {
+    if (!cam || !g) return;
+    // Another target, or the same one after a while: its old positions say nothing now.
+    if (g != sampled_.get() || (!samples_.empty() && Time::time() - samples_.back().time > kVelocityWindow)) {
         samples_.clear();
-        return;
+        sampled_ = Ref<GameObject>(g);
     }
     const double now = static_cast<double>(Time::time());
     if (!samples_.empty() && now <= samples_.back().time) return;  // no time passed (a page froze the game)
@@ -194,7 +197,7 @@ void Autopilot::track() {
 }
 
 Vector3 Autopilot::velocity(bool camera) const {
-    if (samples_.size() < 3) return Vector3::zero();
+    if (samples_.size() < 3 || !engaged_ || engaged_->object.get() != sampled_.get()) return Vector3::zero();
     const Sample& a = samples_.front();
     const Sample& b = samples_.back();
     const double dt = b.time - a.time;
@@ -234,14 +237,19 @@ bool Autopilot::onLead() const {
     const Vector3 aim = leadPoint(*engaged_, 0) - view.position();
     const float distance = aim.magnitude();
     if (distance < 1e-3f) return false;
-    float size = 1e9f;
+    // The target's half width where the aim is: the middle one of its
+    // collider's half sizes (a soldier's girth, a boat's beam).
+    float size = 0;
     for (Collider* c : g->getComponentsInChildren<Collider>()) {
         if (c->isTrigger) continue;
-        const Vector3 e = c->bounds().extents;
-        size = std::min(size, std::max({e.x, e.y, e.z}));
+        const Bounds b = c->bounds();
+        if (!b.contains(engaged_->point)) continue;
+        float e[3] = {b.extents.x, b.extents.y, b.extents.z};
+        std::sort(e, e + 3);
+        size = std::max(size, e[1]);
     }
-    if (size > 1e8f) return false;
-    if (Vector3::angle(view.forward(), aim) * Mathf::Deg2Rad > size * 0.6f / distance) return false;
+    if (size <= 0) return false;
+    if (Vector3::angle(view.forward(), aim) * Mathf::Deg2Rad > size * 0.8f / distance) return false;
     const GameObject* hit = firstHit(view.position(), view.forward(), distance);
     return !hit || within(*hit, *g);
 }
@@ -272,7 +280,12 @@ void Autopilot::trigger() {
         const GameObject* hit = firstHit(view.position(), view.forward(), 1000.f);
         const GameObject* on = hit ? targetOf(*hit) : nullptr;
         want = on && !((on->compareTag("TankAi") || on->compareTag("HelicopterAi")) && isWreck(*on));
-        if (!want) want = onLead();
+        // A moving target is shot only ahead of it: where it is now, the shot comes too late.
+        const GameObject* engagedObject = engaged_ ? engaged_->object.get() : nullptr;
+        if (engagedObject && velocity(false) != Vector3::zero()) {
+            const bool onEngaged = on && within(*hit, *engagedObject);
+            want = (want && !onEngaged) || onLead();
+        }
         // An empty magazine reloads by itself; the trigger waits for it.
         if (want && hud->bulletsText && bulletsLeft(hud->bulletsText->text) == 0) want = false;
     }
@@ -322,21 +335,20 @@ bool Autopilot::visible(const GameObject& object, Vector3 point) const {
 }
 
 // Where to aim at a target: a soldier's head when it shows, else the middle
-// of its body or vehicle.
-bool Autopilot::aimPoint(GameObject& object, bool vehicle, Vector3& point) const {
-    if (!vehicle) {
+// of its body or vehicle. A running soldier is shot in the body first, the
+// larger mark.
+bool Autopilot::aimPoint(GameObject& object, bool vehicle, bool bodyFirst, Vector3& point) const {
+    const auto tryPart = [&](bool head) {
         for (Collider* c : object.getComponentsInChildren<Collider>()) {
-            if (c->isTrigger || !c->gameObject().compareTag("Head")) continue;
+            if (c->isTrigger || c->gameObject().compareTag("Head") != head) continue;
             point = c->bounds().center;
             if (visible(object, point)) return true;
         }
-    }
-    for (Collider* c : object.getComponentsInChildren<Collider>()) {
-        if (c->isTrigger || c->gameObject().compareTag("Head")) continue;
-        point = c->bounds().center;
-        if (visible(object, point)) return true;
-    }
-    return false;
+        return false;
+    };
+    if (vehicle) return tryPart(false);
+    if (bodyFirst) return tryPart(false) || tryPart(true);
+    return tryPart(true) || tryPart(false);
 }
 
 bool Autopilot::skipped(const GameObject& object) const {
@@ -357,7 +369,7 @@ bool Autopilot::pickTarget(Target& out) {
         for (GameObject* g : GameObject::findAllWithTag(tag)) {
             if (skipped(*g) || (vehicle && isWreck(*g))) continue;
             Vector3 p;
-            if (!aimPoint(*g, vehicle, p)) continue;
+            if (!aimPoint(*g, vehicle, false, p)) continue;
             const float angle = Vector3::angle(view.forward(), p - view.position());
             if (angle < best) {
                 best = angle;
@@ -373,7 +385,7 @@ bool Autopilot::stillValid(Target& target) {
     GameObject* g = target.object.get();
     if (!g || !g->activeInHierarchy() || (target.vehicle && isWreck(*g))) return false;
     Vector3 p;
-    if (!aimPoint(*g, target.vehicle, p)) return false;
+    if (!aimPoint(*g, target.vehicle, velocity(false) != Vector3::zero(), p)) return false;
     target.point = p;
     return true;
 }
@@ -397,11 +409,11 @@ void Autopilot::engage(Target& target) {
         ~Engaged() { pilot.engaged_ = nullptr; }
     } engaged{*this};
     engaged_ = &target;
-    samples_.clear();
     AimSettings s;
     s.frame = [this] { step(); };
     s.target = [this, &target] { return leadPoint(target, kTurnLagSeconds); };
     s.keepGoing = [this, &target] { return stillValid(target) && !zoomWanted(); };
+    s.tracking = [this] { return velocity(false) != Vector3::zero() || velocity(true) != Vector3::zero(); };
     s.maxFrames = kAimFrames;
     try {
         const AimResult a = aimAt(*input, s);

@@ -104,7 +104,7 @@ private:
     void setFire(bool down);
     bool clickButton(const std::string& path);
     bool pickTarget(Target& out);
-    bool aimPoint(GameObject& object, bool vehicle, Vector3& point) const;
+    bool aimPoint(GameObject& object, bool vehicle, bool bodyFirst, Vector3& point) const;
     bool visible(const GameObject& object, Vector3 point) const;
     bool stillValid(Target& target);
     bool skipped(const GameObject& object) const;
@@ -122,6 +122,7 @@ private:
     std::vector<Skipped> skipped_;
     Target* engaged_ = nullptr;     // the target being aimed at, while engage runs
     std::vector<Sample> samples_;   // its recent positions and the camera's, oldest first
+    Ref<GameObject> sampled_;       // whose positions they are
     int tutorial_ = 0;
     int heldFrames_ = 0;
     std::string heldCounter_;

@@ -1,8 +1,12 @@
 // The autopilot plays "Level1" headless through the real app: it wins with
 // its gun, loses when it holds its fire, and stops at its time bound.
 
+#include <cmath>
+#include <functional>
+
 #include "ScenarioSupport.h"
 #include "app/Autopilot.h"
+#include "game/level/GameManager.h"
 
 namespace vt::test {
 namespace {
@@ -16,6 +20,7 @@ protected:
         targets_ = get("GameManager", "GameManager", "allTargetsList");
         Engine& engine = app().engine();
         Autopilot pilot([this, &engine] {
+            if (beforeFrame_) beforeFrame_();
             engine.runFrame();
             GameObject* guns = GameObject::find("Helicopter/Turret/AllPlayerGuns");
             Component* handling = guns ? guns->getComponent("CurrentGunHandling") : nullptr;
@@ -27,10 +32,12 @@ protected:
             Component* text = counter && counter->activeInHierarchy() ? counter->getComponent("Text") : nullptr;
             shownEmpty_ = text && text->type().field("text")->get(*text).get<std::string>().rfind("0/", 0) == 0;
             if (shownEmpty_) ++emptyFrames_;
-            return true;
+            return !(stopWhen_ && stopWhen_());
         }, options);
         return pilot.play(1);
     }
+    std::function<void()> beforeFrame_;
+    std::function<bool()> stopWhen_;  // true ends the run there ("quit")
     bool tookLauncher_ = false;
     bool shownEmpty_ = false;
     int emptyFrames_ = 0, firedOnEmpty_ = 0;
@@ -102,6 +109,81 @@ TEST_F(AutopilotScenario, StopsAtItsTimeBoundWithTheFireButtonUp) {
     // The run left nothing held: the gun is not firing a frame later.
     ok({{"cmd", "frames"}, {"n", 2}});
     EXPECT_EQ(get("Helicopter/Turret/AllPlayerGuns", "CurrentGunHandling", "shooting"), false);
+}
+
+// The first area is enough to show a lead: these runs end once its target is met.
+bool autopilotFirstAreaCleared() {
+    const GameManager* level = GameManager::_instance.get();
+    return level && !level->allTargetsList.empty() && GameManager::enemiesKilled >= level->allTargetsList[0];
+}
+
+// The soldiers of the first area run in circles, as fast as a speed boat: a
+// shot at where a soldier is arrives where he was. Without leading him by
+// the bullet's flight time the level is lost (tried: the first area's
+// soldiers stay up, one falls, the helicopter goes down within a minute).
+TEST_F(AutopilotScenario, LeadsSoldiersRunningInCircles) {
+    constexpr float kRadius = 5, kSpeed = 10;
+    struct Runner {
+        Ref<GameObject> soldier;
+        Vector3 centre;
+        float phase;
+    };
+    std::vector<Runner> runners;
+    int movedFrames = 0;
+    beforeFrame_ = [&] {
+        if (runners.empty()) {
+            for (GameObject* g : GameObject::findAllWithTag("Enemy"))
+                if (g->path().rfind("Areas/Area1/", 0) == 0)
+                    runners.push_back({Ref<GameObject>(g), g->transform().position(), 0.f});
+            return;
+        }
+        const float dt = Time::deltaTime();
+        for (Runner& r : runners) {
+            GameObject* g = r.soldier.get();
+            if (!g || !g->activeInHierarchy()) continue;
+            r.phase += kSpeed / kRadius * dt;
+            g->transform().setPosition(r.centre + Vector3(std::cos(r.phase), 0, std::sin(r.phase)) * kRadius);
+            ++movedFrames;
+        }
+    };
+    stopWhen_ = autopilotFirstAreaCleared;
+    AutopilotOptions o;
+    o.maxSeconds = 120;
+    const LevelReport r = play(o);
+    ASSERT_EQ(runners.size(), 4u) << "the first area's soldiers";
+    ASSERT_EQ(r.outcome, "quit") << "the runners were not brought down: " << r.toJson().dump();
+    EXPECT_GT(movedFrames, 4 * 60) << "they ran while they were shot at";
+    EXPECT_GT(r.health, 0);
+    for (const Runner& runner : runners) EXPECT_FALSE(runner.soldier && runner.soldier->activeInHierarchy());
+}
+
+// The helicopter sways sideways at a train's speed while it holds each area:
+// the aim makes up for the camera's own motion during the turret's lag
+// (tried: without that, not one soldier falls and the level is lost).
+TEST_F(AutopilotScenario, LeadsRelativeToItsOwnMotionWhileTheHelicopterSways) {
+    constexpr float kSpeed = 15, kSwing = 1.5f;
+    float t = 0;
+    int moved = 0;
+    beforeFrame_ = [&] {
+        GameObject* heli = GameObject::find("Helicopter");
+        GameObject* route = GameObject::find("GameManager");
+        if (!heli || !route) return;
+        Component* gm = route->getComponent("GameManager");
+        if (gm->type().field("currentArea")->get(*gm).get<int>() < 1) return;
+        const Component* hm = heli->getComponent("HelicopterManager");
+        if (hm && hm->isActiveAndEnabled()) return;  // flying between areas
+        t += Time::deltaTime();
+        const float dir = std::fmod(t, 2 * kSwing) < kSwing ? 1.f : -1.f;
+        heli->transform().setPosition(heli->transform().position() + Vector3(kSpeed * dir * Time::deltaTime(), 0, 0));
+        ++moved;
+    };
+    stopWhen_ = autopilotFirstAreaCleared;
+    AutopilotOptions o;
+    o.maxSeconds = 120;
+    const LevelReport r = play(o);
+    ASSERT_EQ(r.outcome, "quit") << "the first area was not cleared: " << r.toJson().dump();
+    EXPECT_GT(moved, 3 * 60) << "it swayed through the fight";
+    EXPECT_GT(r.health, 0);
 }
 
 TEST(LevelReportTest, TheJsonLineHasTheResultsUnderTheirNames) {

@@ -23,16 +23,6 @@ constexpr std::array<int, 21> kCampaignGun = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0,     // levels 1-10
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0,     // levels 11-20
 };
-// Scenes that cannot be won yet for reasons outside the autopilot, each with
-// the reason; a scene leaves this list when its content or fix arrives.
-struct EveryLevelAwaiting {
-    const char* reason;
-    bool holdingFireToo;  // the level cannot even be lost
-};
-const std::map<std::string, EveryLevelAwaiting> kEveryLevelAwaiting = {
-    {"Level2", {"the interim copy of the first level: its second intro panel has no text, so its continue button never shows", true}},
-    {"Level6", {"the glide to the next seat ends off the moving train: a soldier of train area 2 stays out of the turret's reach", false}},
-};
 constexpr double kEveryLevelMaxSeconds = 600;
 constexpr double kTutorialHoldFireSeconds = 40;  // long past the first area's arrival
 
@@ -44,7 +34,7 @@ struct EveryLevelCase {
 
 void PrintTo(const EveryLevelCase& c, std::ostream* os) { *os << c.scene; }
 
-std::vector<EveryLevelCase> everyLevelScene() {
+std::vector<EveryLevelCase> everyLevelScenes() {
     std::ifstream in(std::string(VANTORRA_ASSETS_DIR) + "/scenes/build.json");
     std::vector<EveryLevelCase> cases;
     if (!in) return cases;
@@ -66,19 +56,27 @@ std::vector<EveryLevelCase> everyLevelScene() {
 
 class EveryLevelAutopilot : public Scenario, public ::testing::WithParamInterface<EveryLevelCase> {
 protected:
-    // True when the case cannot pass yet (and is marked skipped).
-    bool awaiting(bool holdFire) {
-        const auto it = kEveryLevelAwaiting.find(GetParam().scene);
-        if (it == kEveryLevelAwaiting.end() || (holdFire && !it->second.holdingFireToo)) return false;
-        return true;
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // A level played under the sanitizers takes seconds, and these are
+        // two per level: they run in the release pass; the autopilot's own
+        // tests cover its code here.
+        GTEST_SKIP() << "every level is played in the release pass";
+#endif
     }
     LevelReport playIt(bool holdFire) {
         const EveryLevelCase& c = GetParam();
+        int gun = -1;  // a tutorial hands out its own gun
         if (c.level > 0) {
-            EXPECT_LT(static_cast<size_t>(c.level), kCampaignGun.size()) << "kCampaignGun has no gun for " << c.scene;
-            if (static_cast<size_t>(c.level) < kCampaignGun.size()) equipGunAsShop(kCampaignGun[static_cast<size_t>(c.level)]);
+            if (static_cast<size_t>(c.level) < kCampaignGun.size()) gun = kCampaignGun[static_cast<size_t>(c.level)];
+            else ADD_FAILURE() << "kCampaignGun has no gun for " << c.scene;
         }
+        if (gun >= 0) equipGunAsShop(gun);
         playLevel(c.level, c.scene);  // opens at once: the gun is chosen before
+        if (gun >= 0 && gun != 5) {   // the launcher is never a level's default gun
+            EXPECT_EQ(get("Helicopter/Turret/AllPlayerGuns", "CurrentGunHandling", "defaultGun"), gun)
+                << c.scene << " holds the gun the shop stored";
+        }
         AutopilotOptions o;
         o.holdFire = holdFire;
         o.maxSeconds = holdFire && c.tutorial ? kTutorialHoldFireSeconds : kEveryLevelMaxSeconds;
@@ -98,7 +96,6 @@ protected:
 
 TEST_P(EveryLevelAutopilot, WinsWithTheCampaignGun) {
     const EveryLevelCase& c = GetParam();
-    if (awaiting(false)) GTEST_SKIP() << c.scene << ": " << kEveryLevelAwaiting.at(c.scene).reason;
     const LevelReport r = playIt(false);
     ASSERT_EQ(r.outcome, "won") << c.scene << ": " << r.toJson().dump();
     EXPECT_TRUE(statics("GameManager")["isLevelComplete"].get<bool>()) << c.scene;
@@ -115,7 +112,6 @@ TEST_P(EveryLevelAutopilot, WinsWithTheCampaignGun) {
 
 TEST_P(EveryLevelAutopilot, DoesNotWinHoldingFire) {
     const EveryLevelCase& c = GetParam();
-    if (awaiting(true)) GTEST_SKIP() << c.scene << ": " << kEveryLevelAwaiting.at(c.scene).reason;
     const LevelReport r = playIt(true);
     EXPECT_EQ(r.kills, 0) << r.toJson().dump();
     if (c.tutorial) {
@@ -127,13 +123,13 @@ TEST_P(EveryLevelAutopilot, DoesNotWinHoldingFire) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BuildList, EveryLevelAutopilot, ::testing::ValuesIn(everyLevelScene()),
+INSTANTIATE_TEST_SUITE_P(BuildList, EveryLevelAutopilot, ::testing::ValuesIn(everyLevelScenes()),
                          [](const ::testing::TestParamInfo<EveryLevelCase>& info) { return info.param.scene; });
 
 // The list above comes from the build list; an unreadable one would silently
 // test nothing.
 TEST(EveryLevelAutopilotList, TheBuildListNamesTheFirstLevelAndTheFirstTutorial) {
-    const std::vector<EveryLevelCase> cases = everyLevelScene();
+    const std::vector<EveryLevelCase> cases = everyLevelScenes();
     const auto has = [&](const std::string& name) {
         return std::any_of(cases.begin(), cases.end(), [&](const EveryLevelCase& c) { return c.scene == name; });
     };
