@@ -1,6 +1,7 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -56,6 +57,13 @@ constexpr int64_t kAimFrames = 240;             // one try at a target; a moving
 constexpr double kSkipUnreachableSeconds = 3;   // the helicopter moves: a target out of reach may come in
 constexpr float kRayMargin = 0.5f;
 constexpr int kLookAgainFrames = 6;             // nothing to shoot: look round again a tenth of a second later
+// Nothing in view for this long: turn the view to look for the rest, as a
+// player would when the shots come from off the screen.
+constexpr double kLookAroundAfterSeconds = 1.5;
+constexpr int64_t kLookAroundFrames = 90;
+// Where to look, in turns of (yaw, pitch) degrees from the helicopter's facing.
+constexpr std::array<std::pair<float, float>, 6> kLookAround{
+    {{15, 12}, {35, 8}, {0, -12}, {30, -20}, {-10, 5}, {20, 0}}};
 
 // The run ends inside whatever the autopilot is doing (even mid-aim).
 struct RunEnds {
@@ -381,6 +389,40 @@ bool Autopilot::pickTarget(Target& out) {
     return found;
 }
 
+// Turns the view to the next of a few directions around the helicopter's
+// facing, and stops as soon as a target shows.
+void Autopilot::lookAround() {
+    Camera* cam = Camera::main();
+    GameManager* level = GameManager::_instance.get();
+    if (!cam || !level || !level->mainHelicopter) {
+        step();
+        return;
+    }
+    InputControllerMobile* input = nullptr;
+    try {
+        input = &aimingInput();
+    } catch (const AimError&) {
+        step();
+        return;
+    }
+    const auto [yaw, pitch] = kLookAround[lookTurn_++ % kLookAround.size()];
+    const Transform& vehicle = level->mainHelicopter->transform();
+    const Vector3 dir = vehicle.rotation() * (Quaternion::euler(-pitch, yaw, 0) * Vector3::forward());
+    AimSettings s;
+    s.frame = [this] { step(); };
+    s.target = [cam, dir] { return cam->transform().position() + dir * 40.f; };
+    s.keepGoing = [this] {
+        Target seen;
+        return !pickTarget(seen);
+    };
+    s.maxFrames = kLookAroundFrames;
+    try {
+        aimAt(*input, s);
+    } catch (const AimError& e) {
+        Log::info("autopilot: {}", e.what());
+    }
+}
+
 bool Autopilot::stillValid(Target& target) {
     GameObject* g = target.object.get();
     if (!g || !g->activeInHierarchy() || (target.vehicle && isWreck(*g))) return false;
@@ -492,6 +534,7 @@ LevelReport Autopilot::run(const std::string& want, int level) {
     health_ = 100;
     skipped_.clear();
     samples_.clear();
+    lastSeen_ = start_;
     try {
         for (;;) {
             if (tutorialDone()) throw RunEnds{"won"};
@@ -501,6 +544,10 @@ LevelReport Autopilot::run(const std::string& want, int level) {
                 step();
             } else if (pickTarget(target)) {
                 engage(target);
+                lastSeen_ = static_cast<double>(Time::unscaledTime());
+            } else if (static_cast<double>(Time::unscaledTime()) - lastSeen_ > kLookAroundAfterSeconds) {
+                lookAround();
+                lastSeen_ = static_cast<double>(Time::unscaledTime());
             } else {
                 for (int i = 0; i < kLookAgainFrames; ++i) step();
             }

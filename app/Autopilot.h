@@ -94,6 +94,7 @@ private:
     bool passScreens();
     bool tutorialDone() const;
     void step();
+    void lookAround();
     void track();
     Vector3 velocity(bool camera) const;
     Vector3 leadPoint(const Target& target, double turnLag) const;
@@ -120,6 +121,8 @@ private:
     bool fireDown_ = false;
     int health_ = 100;
     std::vector<Skipped> skipped_;
+    double lastSeen_ = 0;  // unscaled time a target was last in view
+    size_t lookTurn_ = 0;  // the next direction lookAround turns to
     Target* engaged_ = nullptr;     // the target being aimed at, while engage runs
     std::vector<Sample> samples_;   // its recent positions and the camera's, oldest first
     Ref<GameObject> sampled_;       // whose positions they are

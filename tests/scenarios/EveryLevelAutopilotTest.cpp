@@ -6,7 +6,6 @@
 
 #include <array>
 #include <fstream>
-#include <map>
 #include <regex>
 
 #include "ScenarioSupport.h"
@@ -19,9 +18,9 @@ using nlohmann::json;
 
 // The gun the campaign has equipped when it reaches each level (index = level).
 constexpr std::array<int, 21> kCampaignGun = {
-    0,                                // (no level 0)
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,     // levels 1-10
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,     // levels 11-20
+    0,                             // (no level 0)
+    0, 1, 2, 2, 3, 3, 4, 4, 4, 4,  // levels 1-10
+    6, 6, 6, 6, 7, 7, 7, 7, 7, 7,  // levels 11-20
 };
 constexpr double kEveryLevelMaxSeconds = 600;
 constexpr double kTutorialHoldFireSeconds = 40;  // long past the first area's arrival

@@ -256,6 +256,9 @@ def soldiers_for_area(k, plan, car_kind):
     return out
 
 
+HELI_HEALTH = 150
+
+
 def enemy_helicopter(group, name, k, ahead, side_x, height):
     """A gunship that follows the train: its approach and hover points are train-local, and its slides are
     short, so the world-space slide leaves it at most a few units behind the points while the train runs."""
@@ -274,6 +277,9 @@ def enemy_helicopter(group, name, k, ahead, side_x, height):
                                "reachedTarget": f"{group}/{name}Hover1#Transform",
                                "changeTarget": f"{group}/{name}Hover2#Transform",
                                "smoothPosition": 1, "smoothRotation": 1, "speed": 20},
+            # The prefab's 500 takes a rifle a hundred hits or more; one riding gunner
+            # should bring a gunship down within a magazine or two of the better rifles.
+            ".#Hit_Helicopter": {"objectHealth": HELI_HEALTH},
             "GunLeft#EnemyShoot": {"player": c.PLAYER}, "GunRight#EnemyShoot": {"player": c.PLAYER}}),
         c.obj(f"{name}Approach", approach, (0, look, 0)),
         c.obj(f"{name}Hover1", hover1, (0, look, 0)),
@@ -411,10 +417,11 @@ def level8():
 def level13():
     return build_level("Level13", 1313, SNOW_PASS, ["flat", "box", "flat", "flat"],
                        [["rifle", "mg", "rifle"],
-                        ["rifle", "mg", "rifle", "rifle"],
-                        ["hide", "rifle", "shot", "mg"],
-                        ["rifle", "hide", "mg", "shot", "rifle"]],
-                       helis=[{"area": 4, "name": "Gunship1", "ahead": 20, "x": 9, "y": 9}])
+                        ["rifle", "mg", "sniper", "rifle", "rifle"],
+                        ["hide", "rifle", "shot", "mg", "shot"],
+                        ["rifle", "hide", "mg", "shot", "rifle", "sniper"]],
+                       helis=[{"area": 3, "name": "Gunship1", "ahead": 20, "x": 9, "y": 9},
+                              {"area": 4, "name": "Gunship2", "ahead": 30, "x": 9, "y": 9}])
 
 
 def level18():
