@@ -50,6 +50,13 @@ void TextTyper::start() {
 }
 
 Routine TextTyper::typeText() {
+    // Nothing to type is typed at once: an intro panel without a text would
+    // otherwise never show its continue button, and the level never start.
+    if (message.empty()) {
+        co_await nextFrame();
+        if (isIntroText(gameObject().name) && ContinueGameBtn) ContinueGameBtn->setActive(true);
+        co_return;
+    }
     for (size_t at = 0; at < message.size();) {
         const size_t length = characterLength(message, at);
         Text* text = textComp.get();

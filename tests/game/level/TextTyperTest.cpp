@@ -81,6 +81,19 @@ TEST_F(TextTyperTest, ATyperUnderAnotherNameNeverShowsTheButton) {
     EXPECT_FALSE(button_->activeSelf());
 }
 
+// An intro panel left without a text still lets the player go on.
+TEST_F(TextTyperTest, AnEmptyIntroTextShowsTheContinueButtonAtOnce) {
+    TextTyper& t = typer("introText2", "");
+    t.setEnabled(true);
+    frames(3);
+    EXPECT_TRUE(button_->activeSelf());
+    EXPECT_EQ(shown(t), "");
+    TextTyper& other = typer("title", "");
+    other.setEnabled(true);
+    frames(3);
+    EXPECT_FALSE(button_->activeSelf()) << "only the intro texts lead on";
+}
+
 TEST_F(TextTyperTest, EachLetterPlaysTheTypingSound) {
     TextTyper& t = typer("introText", "a\u2019b");
     auto& sound = make("Typing").addComponent<AudioSource>();
