@@ -32,29 +32,18 @@ int runCampaign(const RunOptions& options, const PlayOptions& play) {
     }
     GameApp app(appOptions(options, headless));
     if (!app.openFirstScene()) return 1;
-    Engine& engine = app.engine();
-    std::cerr << "vantorra play: the campaign, seed " << engine.seed() << '\n';
+    std::cerr << "vantorra play: the campaign, seed " << app.engine().seed() << '\n';
 
     auto print = [](const CampaignLine& line) { std::cout << line.toJson().dump() << std::endl; };
     const auto wallStart = std::chrono::steady_clock::now();
     CampaignResult result;
-    int shotCode = 0;
-    if (headless) {
-        Campaign campaign([&engine] {
-            engine.runFrame();
-            return !engine.quitRequested();
-        }, co, print);
+    WindowRunOptions wo;
+    wo.screenshot = options.screenshot;
+    wo.title = "Vantorra 3D (campaign autopilot)";
+    const int shotCode = playFrames(app, headless, wo, [&](const FrameFn& frame) {
+        Campaign campaign(frame, co, print);
         result = campaign.run();
-    } else {
-        WindowRunOptions wo;
-        wo.screenshot = options.screenshot;
-        wo.title = "Vantorra 3D (campaign autopilot)";
-        WindowSession session(app, wo);
-        if (!session.ok()) return 1;
-        Campaign campaign([&session] { return session.frame(); }, co, print);
-        result = campaign.run();
-        shotCode = session.finish();
-    }
+    });
     std::cout << result.summaryJson().dump() << std::endl;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cerr << "vantorra play: the campaign took " << wall << " s of real time\n";

@@ -82,31 +82,19 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
     GameApp app(appOptions(run, headless));
     if (!app.openFirstScene()) return 1;
     if (!queueStartScene(run)) return 2;
-    Engine& engine = app.engine();
-    if (tutorial) std::cerr << "vantorra play: " << run.scene << ", seed " << engine.seed() << '\n';
-    else std::cerr << "vantorra play: level " << level << ", seed " << engine.seed() << '\n';
+    const uint64_t seed = app.engine().seed();
+    if (tutorial) std::cerr << "vantorra play: " << run.scene << ", seed " << seed << '\n';
+    else std::cerr << "vantorra play: level " << level << ", seed " << seed << '\n';
     const auto playIt = [&](Autopilot& pilot) { return tutorial ? pilot.playTutorial(tutorial) : pilot.play(level); };
 
     LevelReport report;
-    int shotCode = 0;
-    if (headless) {
-        Autopilot pilot([&engine] {
-            engine.runFrame();
-            return !engine.quitRequested();
-        }, bot);
+    WindowRunOptions wo;
+    wo.screenshot = run.screenshot;
+    wo.title = "Vantorra 3D (autopilot)";
+    const int shotCode = playFrames(app, headless, wo, [&](const FrameFn& frame) {
+        Autopilot pilot(frame, bot);
         report = playIt(pilot);
-    } else {
-        WindowRunOptions wo;
-        wo.screenshot = run.screenshot;
-        wo.title = "Vantorra 3D (autopilot)";
-        WindowSession session(app, wo);
-        if (!session.ok()) return 1;
-        {
-            Autopilot pilot([&session] { return session.frame(); }, bot);
-            report = playIt(pilot);
-        }
-        shotCode = session.finish();
-    }
+    });
     std::cout << report.toJson().dump() << std::endl;
     if (shotCode != 0) return 1;
     return report.outcome == "won" ? 0 : 1;

@@ -91,4 +91,20 @@ int runWindowed(GameApp& app, const WindowRunOptions& o) {
     return session.finish();
 }
 
+int playFrames(GameApp& app, bool headless, const WindowRunOptions& options,
+               const std::function<void(const FrameFn&)>& play) {
+    if (headless) {
+        Engine& engine = app.engine();
+        play([&engine] {
+            engine.runFrame();
+            return !engine.quitRequested();
+        });
+        return 0;
+    }
+    WindowSession session(app, options);
+    if (!session.ok()) return 1;
+    play([&session] { return session.frame(); });
+    return session.finish();
+}
+
 }  // namespace vt

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,14 @@ private:
     int64_t frames_ = 0;
     bool finished_ = false;
 };
+
+// Hands `play` a function that runs one frame (false once the run must stop):
+// the engine's own frames headless, else a window's. For players that decide
+// what each frame does (the autopilots). Returns 0, or runWindowed's code
+// for the window's end.
+using FrameFn = std::function<bool()>;
+int playFrames(GameApp& app, bool headless, const WindowRunOptions& options,
+               const std::function<void(const FrameFn&)>& play);
 
 // Returns the exit code: 0 for a clean end, 1 when the window cannot open
 // or the screenshot cannot be written (both logged). Preferences are
