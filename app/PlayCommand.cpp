@@ -4,8 +4,6 @@
 #include <optional>
 #include <regex>
 
-#include <CLI/CLI.hpp>
-
 #include "app/Autopilot.h"
 #include "app/CampaignCommand.h"
 #include "app/GameApp.h"
@@ -34,13 +32,6 @@ int tutorialAsked(const RunOptions& run) {
 }
 
 }  // namespace
-
-void addPlayOptions(CLI::App& play, PlayOptions& o) {
-    play.add_flag("--bot", o.bot, "the autopilot plays (required)")->required();
-    play.add_flag("--hold-fire", o.holdFire, "the autopilot never fires (the level is lost)");
-    play.add_option("--gun", o.gun, "buy and equip the gun shop's gun G (0 to 7) before the level");
-    play.add_flag("--campaign", o.campaign, "play the whole game through its pages, level after level, from the saved progress");
-}
 
 int runPlay(const RunOptions& options, const PlayOptions& play) {
     if (!play.bot) {

@@ -10,6 +10,7 @@
 
 #include "app/Driver.h"
 #include "app/GameApp.h"
+#include "app/PlayCommand.h"
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
 
@@ -65,6 +66,15 @@ bool queueStartScene(const RunOptions& run) {
     }
     SceneManager::loadScene(scene);
     return true;
+}
+
+// Here rather than beside runPlay: the command-line library is slow to
+// compile, and this file has it already.
+void addPlayOptions(CLI::App& play, PlayOptions& o) {
+    play.add_flag("--bot", o.bot, "the autopilot plays (required)")->required();
+    play.add_flag("--hold-fire", o.holdFire, "the autopilot never fires (the level is lost)");
+    play.add_option("--gun", o.gun, "buy and equip the gun shop's gun G (0 to 7) before the level");
+    play.add_flag("--campaign", o.campaign, "play the whole game through its pages, level after level, from the saved progress");
 }
 
 void addRunOptions(CLI::App& app, RunOptions& o) {
