@@ -540,8 +540,8 @@ LEVELS = {
                                      S(deck=3, gun_ships=2, helis=1, heli_health=70, heli_pace=8)]),
     # The finale: five areas; gun ships keep firing once alerted, so they come one an area.
     "Level20": sea("Level20", 2020, [S(deck=4, boats=(1,), sniper_first=True),
-                                     S(deck=3, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
-                                     S(deck=3, boats=(1,), helis=1, heli_health=70, heli_pace=8),
-                                     S(deck=3, boats=(1,), gun_ships=1, helis=1, heli_health=70, heli_pace=8),
-                                     S(deck=3, gun_ships=1, helis=2, heli_health=70, heli_pace=8)]),
+                                     S(deck=4, boats=(1,), gun_ships=1, helis=1, heli_health=90, heli_pace=8),
+                                     S(deck=4, boats=(1,), helis=1, heli_health=90, heli_pace=8),
+                                     S(deck=4, boats=(1,), gun_ships=1, helis=1, heli_health=90, heli_pace=8),
+                                     S(deck=4, gun_ships=1, helis=2, heli_health=90, heli_pace=8)]),
 }
