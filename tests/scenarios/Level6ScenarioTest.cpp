@@ -25,8 +25,8 @@ struct TrainArea {
 
 const std::vector<TrainArea> kTrainAreas{
     {1, {"T1Soldier1", "T1Soldier2"}, {-8, 8, -33}},
-    {2, {"T2Soldier1", "T2Soldier2", "T2Soldier3"}, {-8, 8, -17}},
-    {3, {"T3Soldier1", "T3Soldier2", "T3Soldier3"}, {-8, 8, -1}},
+    {2, {"T2Soldier1", "T2Soldier2", "T2Soldier3", "T2Sniper"}, {-8, 8, -17}},
+    {3, {"T3Soldier1", "T3Soldier2", "T3Soldier3", "T3Sniper"}, {-8, 8, -1}},
 };
 
 std::string inTrainArea(int area, const std::string& name) {
@@ -174,8 +174,8 @@ TEST_F(Level6Scenario, RifleKillsClearEachTrainAreaInTurnUntilTheLevelIsWon) {
     const json s = statics("GameManager");
     EXPECT_EQ(s["isLevelComplete"], true);
     EXPECT_EQ(s["isLevelFailed"], false);
-    EXPECT_EQ(s["enemiesKilled"], 8);
-    EXPECT_EQ(s["headShot"], 8);
+    EXPECT_EQ(s["enemiesKilled"], 10);
+    EXPECT_EQ(s["headShot"], 10);
     EXPECT_GT(get("GameManager", "GameManager", "playerHealth").get<double>(), 0);
     EXPECT_EQ(prefInt("unlockLevels"), 7);
     EXPECT_TRUE(active("Train/Jeep")) << "shown from the second train area on";
