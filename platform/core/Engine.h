@@ -35,6 +35,7 @@ struct EngineOptions {
 // run before animation, and the renderer draws after the UI has laid out.
 enum class SystemSlot : int {
     Input = -100,      // platform/input
+    Net = -90,         // platform/net: finished requests are seen done by this frame
     Physics = -50,     // platform/physics
     Default = 0,
     Tweens = 100,      // platform/tween

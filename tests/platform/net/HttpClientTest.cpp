@@ -1,0 +1,217 @@
+// The HTTP client against a real server on loopback (tests/data/net/server.py).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/net/Http.h"
+#include "platform/net/NetSystem.h"
+#include "support/EngineFixture.h"
+
+extern char** environ;
+
+namespace vt::test {
+namespace {
+
+// The test server as a child process: it prints its port, and ends when its
+// stdin closes.
+class NetTestServer {
+public:
+    NetTestServer() {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+        posix_spawn_file_actions_addclose(&fa, in[1]);
+        posix_spawn_file_actions_addclose(&fa, out[0]);
+        const std::string script = testData("net").string() + "/server.py";
+        std::vector<char*> argv{const_cast<char*>("python3"), const_cast<char*>(script.c_str()), nullptr};
+        const int rc = posix_spawnp(&pid_, "python3", &fa, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&fa);
+        close(in[0]);
+        close(out[1]);
+        stdin_ = in[1];
+        if (rc != 0) throw std::runtime_error("could not start python3");
+        std::string line;
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        close(out[0]);
+        port_ = std::stoi(line);
+    }
+    ~NetTestServer() {
+        close(stdin_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+    pid_t pid_ = 0;
+    int stdin_ = -1;
+    int port_ = 0;
+};
+
+// Waits on the client's sockets (never a fixed sleep) until `h` is done.
+void netWaitDone(HttpClient& client, const HttpHandle& h, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!h->done() && std::chrono::steady_clock::now() < end) client.wait(std::chrono::milliseconds(100));
+    ASSERT_TRUE(h->done()) << "request still running";
+}
+
+class HttpClientTest : public EngineFixture {
+protected:
+    HttpHandle fetch(const std::string& path, size_t maxBytes = 256 * 1024) {
+        HttpHandle h = client.get({.url = server.url(path), .maxBytes = maxBytes});
+        netWaitDone(client, h);
+        return h;
+    }
+    static void SetUpTestSuite() { shared = new NetTestServer(); }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+    }
+    int requestsSeen() { return std::stoi(fetch("/count")->body()); }
+
+    // One server for the suite: starting Python costs a quarter of a second.
+    static inline NetTestServer* shared = nullptr;
+    NetTestServer& server = *shared;
+    HttpClient client;
+};
+
+TEST_F(HttpClientTest, AnOkAnswerGivesItsBody) {
+    HttpHandle h = fetch("/echo/hello");
+    EXPECT_TRUE(h->ok()) << h->error();
+    EXPECT_EQ(h->status(), 200);
+    EXPECT_EQ(h->body(), "hello");
+}
+
+TEST_F(HttpClientTest, AnAnswerOutside2xxIsAnError) {
+    for (const char* path : {"/status/404", "/status/500", "/status/204"}) {
+        HttpHandle h = fetch(path);
+        if (std::string(path) == "/status/204") {
+            EXPECT_TRUE(h->ok()) << path << ": " << h->error();
+            continue;
+        }
+        EXPECT_FALSE(h->ok()) << path;
+        EXPECT_TRUE(h->body().empty()) << path;
+        EXPECT_NE(h->error().find("HTTP status"), std::string::npos) << h->error();
+    }
+}
+
+TEST_F(HttpClientTest, ABodyOverTheCapIsCutOffHoweverItsLengthIsGiven) {
+    const size_t cap = 64 * 1024;
+    for (const char* kind : {"/bytes/", "/nolength/", "/chunked/"}) {
+        HttpHandle under = fetch(std::string(kind) + std::to_string(cap), cap);
+        EXPECT_TRUE(under->ok()) << kind << ": " << under->error();
+        EXPECT_EQ(under->body().size(), cap) << kind;
+
+        HttpHandle over = fetch(std::string(kind) + std::to_string(1024 * 1024), cap);
+        EXPECT_FALSE(over->ok()) << kind;
+        EXPECT_TRUE(over->body().empty()) << kind;
+        EXPECT_NE(over->error().find("larger than 65536 bytes"), std::string::npos) << kind << ": " << over->error();
+    }
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedUpToThreeTimes) {
+    HttpHandle three = fetch("/redirect/3");
+    EXPECT_TRUE(three->ok()) << three->error();
+    EXPECT_EQ(three->body(), "arrived");
+    EXPECT_EQ(three->redirects(), 3);
+
+    HttpHandle four = fetch("/redirect/4");
+    EXPECT_FALSE(four->ok());
+    EXPECT_EQ(four->redirects(), 3);
+    EXPECT_NE(four->error().find("more than 3 redirects"), std::string::npos) << four->error();
+}
+
+TEST_F(HttpClientTest, ARedirectToPlainHttpOffLoopbackIsRefused) {
+    // 192.0.2.1 is a documentation address: were it tried, the test would
+    // wait for the connect timeout instead of failing at once.
+    for (const char* target : {"http://192.0.2.1/x", "http://example.com/x", "ftp://127.0.0.1/x", "file:///etc/passwd"}) {
+        HttpHandle h = fetch(std::string("/to?url=") + target);
+        EXPECT_FALSE(h->ok()) << target;
+        EXPECT_EQ(h->status(), 302) << target;
+        EXPECT_NE(h->error().find("redirect refused"), std::string::npos) << target << ": " << h->error();
+    }
+}
+
+TEST_F(HttpClientTest, AStalledServerFailsAtTheTotalTimeout) {
+    const auto start = std::chrono::steady_clock::now();
+    HttpHandle h = client.get({.url = server.url("/stall"), .totalTimeout = std::chrono::milliseconds(300)});
+    netWaitDone(client, h);
+    EXPECT_FALSE(h->ok());
+    EXPECT_NE(h->error().find("timed out"), std::string::npos) << h->error();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}
+
+TEST_F(HttpClientTest, ARefusedUrlMakesNoRequest) {
+    for (const char* url : {"http://192.0.2.1/doc.xml", "http://10.0.0.1/", "http://localhost.example.com/",
+                            "http://127.0.0.1.example.com/", "ftp://127.0.0.1/", "file:///etc/passwd", "not a url", ""}) {
+        const int before = requestsSeen();
+        HttpHandle h = client.get({.url = url});
+        EXPECT_TRUE(h->done()) << url;
+        EXPECT_FALSE(h->ok()) << url;
+        EXPECT_NE(h->error().find("refused"), std::string::npos) << url << ": " << h->error();
+        EXPECT_EQ(client.inFlight(), 0u) << url;
+        EXPECT_EQ(requestsSeen(), before + 1) << url;  // only the count itself
+    }
+}
+
+TEST(HttpUrlRule, HttpsAnywhereAndPlainHttpOnlyToLoopback) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://example.com/a.xml", true},  {"HTTPS://Example.com/", true},
+        {"http://127.0.0.1:8080/", true},     {"http://127.200.3.4/", true},
+        {"http://localhost/", true},          {"http://LocalHost:99/", true},
+        {"http://[::1]:8080/", true},         {"http://128.0.0.1/", false},
+        {"http://[::2]/", false},             {"http://example.com/", false},
+        {"http://localhost.example.com/", false}, {"gopher://localhost/", false},
+        {"javascript:alert(1)", false},       {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(!httpUrlRefusal(c.url).has_value(), c.allowed) << c.url;
+}
+
+TEST_F(HttpClientTest, ManyRequestsInFlightCompleteIndependently) {
+    HttpHandle stalled = client.get({.url = server.url("/stall"), .totalTimeout = std::chrono::seconds(20)});
+    std::vector<HttpHandle> all;
+    for (int i = 0; i < 24; ++i) all.push_back(client.get({.url = server.url("/echo/n" + std::to_string(i))}));
+    HttpHandle missing = client.get({.url = server.url("/status/404")});
+    for (const HttpHandle& h : all) netWaitDone(client, h);
+    netWaitDone(client, missing);
+    for (int i = 0; i < 24; ++i) {
+        EXPECT_TRUE(all[i]->ok()) << i << ": " << all[i]->error();
+        EXPECT_EQ(all[i]->body(), "n" + std::to_string(i));
+    }
+    EXPECT_FALSE(missing->ok());
+    EXPECT_FALSE(stalled->done());  // still waiting, and it held nobody up
+}
+
+TEST_F(HttpClientTest, TheLogNamesTheHostButNoQueryOrBody) {
+    fetch("/echo/secretbody?token=abc123");
+    fetch("/status/404?key=k9");
+    EXPECT_GE(logCount("net: 127.0.0.1"), 1);
+    for (const char* secret : {"secretbody", "abc123", "token", "k9", "status body"}) EXPECT_EQ(logCount(secret), 0) << secret;
+}
+
+TEST_F(HttpClientTest, TheEngineSystemPollsEachFrame) {
+    HttpHandle h = Http::get({.url = server.url("/echo/framed")});
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!h->done() && std::chrono::steady_clock::now() < end) frame();
+    ASSERT_TRUE(h->done());
+    EXPECT_TRUE(h->ok()) << h->error();
+    EXPECT_EQ(h->body(), "framed");
+}
+
+}  // namespace
+}  // namespace vt::test
