@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev libfmt-dev libgtest-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
-  python3
+  python3 openssl
 )
 
 missing=()

@@ -32,6 +32,7 @@ struct HttpOptions {
     std::chrono::milliseconds connectTimeout{10'000};
     std::chrono::milliseconds totalTimeout{30'000};  // the whole request, redirects included
     int maxRedirects = 3;
+    std::string caFile{};  // a PEM file of the only certificates to trust; empty: the system's
 };
 
 // One request's outcome; read it once done() is true.

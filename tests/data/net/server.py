@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A loopback HTTP server for the network tests.
 
-Binds 127.0.0.1 on the port given (0: any free one), prints the port on one
-line, and serves until its stdin closes (so it goes with the test that
+Binds 127.0.0.1 on any free port, prints the port on one line (with
+"server.py CERT KEY" it speaks TLS with that certificate), and serves until its stdin closes (so it goes with the test that
 started it, however that test ends).
 
   /bytes/N           200, N bytes, with Content-Length
@@ -98,7 +98,12 @@ class Server(ThreadingHTTPServer):
 
 
 def main():
-    server = Server(("127.0.0.1", int(sys.argv[1]) if len(sys.argv) > 1 else 0), Handler)
+    server = Server(("127.0.0.1", 0), Handler)
+    if len(sys.argv) == 3:
+        import ssl
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[1], sys.argv[2])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     print(server.server_address[1], flush=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     sys.stdin.read()

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "platform/net/Http.h"
 #include "platform/net/NetSystem.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -23,7 +25,7 @@ namespace {
 // stdin closes.
 class NetTestServer {
 public:
-    NetTestServer() {
+    explicit NetTestServer(const std::vector<std::string>& args = {}) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
         posix_spawn_file_actions_t fa;
@@ -33,7 +35,9 @@ public:
         posix_spawn_file_actions_addclose(&fa, in[1]);
         posix_spawn_file_actions_addclose(&fa, out[0]);
         const std::string script = testData("net").string() + "/server.py";
-        std::vector<char*> argv{const_cast<char*>("python3"), const_cast<char*>(script.c_str()), nullptr};
+        std::vector<char*> argv{const_cast<char*>("python3"), const_cast<char*>(script.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         const int rc = posix_spawnp(&pid_, "python3", &fa, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&fa);
         close(in[0]);
@@ -51,13 +55,37 @@ public:
         int status = 0;
         waitpid(pid_, &status, 0);
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path, const char* scheme = "http") const {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
 
 private:
     pid_t pid_ = 0;
     int stdin_ = -1;
     int port_ = 0;
 };
+
+// A self-signed certificate for `san` (and its key) in `dir`, made by openssl.
+std::pair<std::string, std::string> netMakeCertificate(const TempDir& dir, const std::string& san) {
+    const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    const std::string ext = "subjectAltName=" + san;
+    std::vector<std::string> args{"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                  "-nodes", "-days", "1", "-subj", "/CN=vantorra test", "-addext", ext,
+                                  "-keyout", key, "-out", cert};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, "openssl", &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("openssl could not make a certificate");
+    return {cert, key};
+}
 
 // Waits on the client's sockets (never a fixed sleep) until `h` is done.
 void netWaitDone(HttpClient& client, const HttpHandle& h, std::chrono::seconds limit = std::chrono::seconds(10)) {
@@ -162,6 +190,35 @@ TEST_F(HttpClientTest, ARefusedUrlMakesNoRequest) {
         EXPECT_NE(h->error().find("refused"), std::string::npos) << url << ": " << h->error();
         EXPECT_EQ(client.inFlight(), 0u) << url;
         EXPECT_EQ(requestsSeen(), before + 1) << url;  // only the count itself
+    }
+}
+
+TEST(HttpTls, CertificateAndHostAreChecked) {
+    struct Case {
+        const char* san;   // what the server's certificate names
+        bool trusted;      // whether the client is given it as its CA
+        const char* fails; // a piece of the error, or nullptr for success
+    };
+    const Case cases[] = {
+        {"IP:127.0.0.1", true, nullptr},
+        {"IP:127.0.0.1", false, "self-signed"},      // not signed by anyone trusted
+        {"DNS:other.example", true, "subject name"}, // trusted, but for another host
+    };
+    for (const Case& c : cases) {
+        TempDir dir("vantorra-tls");
+        const auto [cert, key] = netMakeCertificate(dir, c.san);
+        NetTestServer tls({cert, key});
+        HttpClient client;
+        // Without trust the system store is used: it cannot know this certificate either.
+        HttpHandle h = client.get({.url = tls.url("/echo/secure", "https"), .caFile = c.trusted ? cert : ""});
+        netWaitDone(client, h);
+        if (!c.fails) {
+            EXPECT_TRUE(h->ok()) << c.san << ": " << h->error();
+            EXPECT_EQ(h->body(), "secure");
+        } else {
+            EXPECT_FALSE(h->ok()) << c.san;
+            EXPECT_NE(h->error().find(c.fails), std::string::npos) << c.san << ": " << h->error();
+        }
     }
 }
 
