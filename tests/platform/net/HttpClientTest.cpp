@@ -261,13 +261,32 @@ TEST_F(HttpClientTest, TheLogNamesTheHostButNoQueryOrBody) {
     for (const char* secret : {"secretbody", "abc123", "token", "k9", "status body"}) EXPECT_EQ(logCount(secret), 0) << secret;
 }
 
-TEST_F(HttpClientTest, TheEngineSystemPollsEachFrame) {
-    HttpHandle h = Http::get({.url = server.url("/echo/framed")});
+// A game routine that fetches a document and waits for it, as the
+// configuration loader does.
+class NetFetcher : public Behaviour {
+public:
+    Routine fetch(std::string url) {
+        HttpHandle h = Http::get({.url = std::move(url)});
+        co_await until([h] { return h->done(); });
+        result = h->ok() ? h->body() : "error: " + h->error();
+        finished = true;
+    }
+    static void reflect(Reflector<NetFetcher>&) {}
+    std::string result;
+    bool finished = false;
+};
+VT_REGISTER_COMPONENT(NetFetcher);
+
+TEST_F(HttpClientTest, ARoutineWaitsOnTheEnginesClient) {
+    auto& found = make("found").addComponent<NetFetcher>();
+    auto& missing = make("missing").addComponent<NetFetcher>();
+    found.startRoutine(found.fetch(server.url("/echo/framed")), "Fetch");
+    missing.startRoutine(missing.fetch(server.url("/status/404")), "Fetch");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!h->done() && std::chrono::steady_clock::now() < end) frame();
-    ASSERT_TRUE(h->done());
-    EXPECT_TRUE(h->ok()) << h->error();
-    EXPECT_EQ(h->body(), "framed");
+    while (!(found.finished && missing.finished) && std::chrono::steady_clock::now() < end) frame();
+    ASSERT_TRUE(found.finished && missing.finished);
+    EXPECT_EQ(found.result, "framed");
+    EXPECT_EQ(missing.result, "error: HTTP status 404");
 }
 
 }  // namespace
