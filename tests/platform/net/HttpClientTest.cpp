@@ -172,12 +172,13 @@ TEST_F(HttpClientTest, ARedirectToPlainHttpOffLoopbackIsRefused) {
 }
 
 TEST_F(HttpClientTest, AStalledServerFailsAtTheTotalTimeout) {
-    const auto start = std::chrono::steady_clock::now();
+    // The server sends its headers and then nothing: only the total timeout ends it.
     HttpHandle h = client.get({.url = server.url("/stall"), .totalTimeout = std::chrono::milliseconds(300)});
     netWaitDone(client, h);
     EXPECT_FALSE(h->ok());
-    EXPECT_NE(h->error().find("timed out"), std::string::npos) << h->error();
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_EQ(h->status(), 200);
+    EXPECT_TRUE(h->body().empty());
+    EXPECT_EQ(h->error(), "timed out");
 }
 
 TEST_F(HttpClientTest, ARefusedUrlMakesNoRequest) {
