@@ -3,7 +3,11 @@
 // by the engine's NetSystem, so a routine simply waits on the handle:
 //
 //   HttpHandle doc = Http::get({.url = base + "/allcomman.xml", .maxBytes = 256 * 1024});
-//   co_await until([doc] { return doc->done(); });
+//   co_await until([&doc] { return doc->done(); });
+//
+// (Capture the handle by reference: the routine's frame keeps it alive, and
+// GCC 12 destroys a lambda temporary inside co_await twice, so a lambda that
+// owns a copy of the handle would drop one reference too many.)
 //   if (doc->ok()) read(doc->body()); else Log::warn("no document: {}", doc->error());
 //
 // Transport rules, the same for every caller:

@@ -126,6 +126,7 @@ struct HttpClient::Impl {
         if (!e) return finish(*t, "libcurl could not make a transfer");
         t->request->body_.clear();
         t->overCap = false;
+        t->curlError[0] = '\0';
         t->host = hostOf(url);
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);

@@ -268,7 +268,7 @@ class NetFetcher : public Behaviour {
 public:
     Routine fetch(std::string url) {
         HttpHandle h = Http::get({.url = std::move(url)});
-        co_await until([h] { return h->done(); });
+        co_await until([&h] { return h->done(); });  // by reference: see Http.h
         result = h->ok() ? h->body() : "error: " + h->error();
         finished = true;
     }
