@@ -74,7 +74,8 @@ public:
 
     // Starts a request; a refused URL comes back done at once, with its error.
     HttpHandle get(HttpOptions options);
-    // Moves every transfer on as far as it goes without blocking.
+    // Moves every transfer on as far as it goes without blocking; a request
+    // whose every handle was dropped is given up.
     void poll();
     // Blocks until a transfer's socket is ready or `atMost` has passed, then polls.
     void wait(std::chrono::milliseconds atMost);

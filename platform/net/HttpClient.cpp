@@ -227,6 +227,16 @@ HttpHandle HttpClient::get(HttpOptions options) {
 }
 
 void HttpClient::poll() {
+    // A request nobody holds any more (its scene went away) stops here.
+    for (auto it = impl_->transfers.begin(); it != impl_->transfers.end();) {
+        if (it->second->request.use_count() == 1) {
+            curl_multi_remove_handle(impl_->multi, it->first);
+            curl_easy_cleanup(it->first);
+            it = impl_->transfers.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (impl_->transfers.empty()) return;
     int running = 0;
     curl_multi_perform(impl_->multi, &running);

@@ -58,6 +58,7 @@ public:
     std::string url(const std::string& path, const char* scheme = "http") const {
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
     }
+    int port() const { return port_; }
 
 private:
     pid_t pid_ = 0;
@@ -253,6 +254,38 @@ TEST_F(HttpClientTest, ManyRequestsInFlightCompleteIndependently) {
     }
     EXPECT_FALSE(missing->ok());
     EXPECT_FALSE(stalled->done());  // still waiting, and it held nobody up
+}
+
+TEST_F(HttpClientTest, ANoOneListeningIsAnError) {
+    int port = 0;
+    {
+        NetTestServer gone;  // a port that was just free, and is again
+        port = gone.port();
+    }
+    HttpHandle h = client.get({.url = "http://127.0.0.1:" + std::to_string(port) + "/doc.xml"});
+    netWaitDone(client, h);
+    EXPECT_FALSE(h->ok());
+    EXPECT_EQ(h->status(), 0);
+    EXPECT_NE(h->error().find("onnect"), std::string::npos) << h->error();  // "Couldn't connect", "Failed to connect"
+}
+
+TEST_F(HttpClientTest, ADroppedRequestIsGivenUp) {
+    HttpHandle kept = client.get({.url = server.url("/stall")});
+    client.get({.url = server.url("/stall")});  // handle dropped at once
+    client.poll();
+    EXPECT_EQ(client.inFlight(), 1u);
+    kept.reset();
+    client.poll();
+    EXPECT_EQ(client.inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, RequestsInFlightEndWithTheEngine) {
+    HttpHandle h = Http::get({.url = server.url("/stall")});
+    frame();
+    EXPECT_FALSE(h->done());
+    restart();
+    EXPECT_TRUE(h->done());
+    EXPECT_EQ(h->error(), "cancelled");
 }
 
 TEST_F(HttpClientTest, TheLogNamesTheHostButNoQueryOrBody) {
