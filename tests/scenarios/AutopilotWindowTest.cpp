@@ -10,15 +10,14 @@
 #include "app/Run.h"
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
-#include "platform/render/Window.h"
 #include "support/AppFixture.h"
+#include "support/WindowSupport.h"
 
 namespace vt::test {
 namespace {
 
 TEST(AutopilotWindow, PlaysTheFirstLevelInAWindowAndLeavesAScreenshot) {
-    std::string why;
-    if (!Window::displayAvailable(&why)) GTEST_SKIP() << "window tests need a display (run under xvfb-run): " << why;
+    if (const auto skip = noDisplay()) GTEST_SKIP() << *skip;
     Log::setStderrLevel(LogLevel::Error);
     const TempDir dir("vantorra-autopilot");
     RunOptions run;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "support/EngineFixture.h"
+#include "support/WindowSupport.h"
 
 namespace vt::test {
 
@@ -32,11 +32,7 @@ protected:
 
     PageWindowTest() : EngineFixture({.seed = 5, .screenWidth = 1280 / kScale, .screenHeight = 800 / kScale}) {}
     void SetUp() override {
-        std::string why;
-        if (!Window::displayAvailable(&why)) GTEST_SKIP() << "window tests need a display (run under xvfb-run): " << why;
-        WindowOptions o;
-        o.hidden = true;
-        renderer().openWindow(o);
+        if (const auto skip = openHiddenWindow(renderer())) GTEST_SKIP() << *skip;
     }
     Renderer& renderer() { return engine().system<Renderer>(); }
 

@@ -13,6 +13,7 @@
 #include "platform/visual/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "support/EngineFixture.h"
+#include "support/WindowSupport.h"
 
 namespace vt::test {
 
@@ -45,11 +46,7 @@ protected:
 class WindowTest : public RenderTest {
 protected:
     void SetUp() override {
-        std::string why;
-        if (!Window::displayAvailable(&why)) GTEST_SKIP() << "window tests need a display (run under xvfb-run): " << why;
-        WindowOptions o;
-        o.hidden = true;
-        renderer().openWindow(o);
+        if (const auto skip = openHiddenWindow(renderer())) GTEST_SKIP() << *skip;
     }
     Renderer& renderer() { return engine().system<Renderer>(); }
 

@@ -6,8 +6,8 @@
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "support/AppFixture.h"
+#include "support/WindowSupport.h"
 
 namespace vt::test {
 namespace {
@@ -18,8 +18,7 @@ protected:
 };
 
 TEST_P(SceneWindow, RunsSixHundredFramesWithoutGlErrors) {
-    std::string why;
-    if (!Window::displayAvailable(&why)) GTEST_SKIP() << "window tests need a display (run under xvfb-run): " << why;
+    if (const auto skip = noDisplay()) GTEST_SKIP() << *skip;
     ASSERT_TRUE(engine().loadSceneNow(GetParam()));
     WindowRunOptions w;
     w.hidden = true;

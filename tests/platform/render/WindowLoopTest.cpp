@@ -12,8 +12,8 @@
 
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
-#include "platform/render/Window.h"
 #include "support/AppFixture.h"
+#include "support/WindowSupport.h"
 
 namespace vt::test {
 namespace {
@@ -43,8 +43,7 @@ protected:
         engine().createObject("Probe").addComponent<LoopProbe>();
     }
     void SetUp() override {
-        std::string why;
-        if (!Window::displayAvailable(&why)) GTEST_SKIP() << "window tests need a display (run under xvfb-run): " << why;
+        if (const auto skip = noDisplay()) GTEST_SKIP() << *skip;
     }
     WindowRunOptions hidden(std::optional<int64_t> frames) {
         WindowRunOptions o;
