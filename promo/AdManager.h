@@ -31,6 +31,10 @@ public:
     enum class RewardType { WelcomeGift = 0, Coins = 1, DoubleCoins = 2, Resume = 3, WatchVideoAgain = 4, fullNitro = 5 };
     enum class RewardDescType { WelcomeGift = 0, WatchVideo = 1, Sharing = 2, Rating = 3, Notification = 4, Other = 5 };
 
+    // Which of the maker's category documents and which orientation's house ads apply (settings).
+    enum class GameCategory { Driving = 0, Simulation = 1, Action = 2, Racing = 3, Casual = 4, Tapping = 5, Match3 = 6, Other = 7 };
+    enum class GameResolution { LandScape = 0, Portrait = 1 };
+
     using RewardVideoCallback = std::function<void(bool rewarded)>;
     using RatePopupCallback = std::function<void()>;
     using UpgradeUnlockCallback = std::function<void()>;
@@ -42,8 +46,34 @@ public:
     bool IsMenuadloaded = false;
     bool Sessionpopupopened = false;
     int SessionCount = 0;  // this launch's number (the first launch is 1)
-    std::string ExitLink;
     std::vector<int> Watchvideoupgradelevelcomplete;  // levels after which the upgrade-by-video offer opens
+
+    // What the remote configuration sets; until it arrives, these defaults rule.
+    GameCategory Game_Category = GameCategory::Action;
+    GameResolution Game_Resolution = GameResolution::LandScape;
+    std::string AllCommonUrl;  // the common document; empty when no server is configured
+    std::string MenuAdUrl;     // the category document
+    std::vector<int> RatingPopInLevels, SharingPopInLevels;
+    int RateCoins = 0, ShareCoins = 0;
+    std::string RateDesc, ShareDesc, ShareUrl;
+    std::vector<int> AdInPages{1, 0, 0, 4, 0, 6};  // interstitial switch per page (six slots)
+    std::vector<int> MenuAdInPages{1, 0, 0, 0, 0};  // house-ad switch per page (five slots)
+    int AdsStartFromSession = 0;
+    std::vector<int> RotationAdsList{1, 2, 3}, RotationVideoAdsList{1, 2, 3};
+    int AdIndexAtRAdsList = -1, AdIndexAtVideoRAdsList = -1;
+    int RotationAdCheckCount = 0, RotationVideoAdCheckCount = 0;
+    int AdDelay = 90, AdStartdelay = 60;  // seconds
+    float LcAdDelay = 0, LfAdDelay = 0, PreLfAdDelay = 0, LsAdDelay = 0, UpgradeAdDelay = 0;
+    double LastAdShownTime = -90;  // game time of the last interstitial turn
+    int DailyRewardStartFromSessionCount = 0, PlayServicesStartFrom = 0;
+    int IsMoreGamesOn = 0, IsMenuAdOnlyOnce = 1;
+    // House ads and more games, parallel by index; a picture entry is the
+    // name of the downloaded picture (see Pictures), empty until it arrives.
+    std::vector<std::string> MenuAdTextures, MenuAdImgLink, MenuAdLinkTo;
+    int CurrentMenuAdIndex = -1;
+    std::string MgLink, ExitLink;
+    std::vector<std::string> MgImgList, MgImgLinkList, MgLinkToList;
+    bool IsMenuLoaded = false;
 
     AdManager();
     ~AdManager() override;
@@ -57,7 +87,19 @@ public:
     void UpgradeUnlockPopupCheckDone();
     // A rewarded video has ended: releases the pending video callback.
     void VideoWatchedSuccessfully(bool rewarded);
+    // Opens the menu, at once or after waiting for the first house ad (see LoadFirstScene).
     void LoadFirstScene();
+    // Opens the menu scene after `waitTime` seconds unless it was opened meanwhile; once per run.
+    void OpenMenuScene(float waitTime, bool IsFromXml);
+    // Moves to the next house ad whose picture has arrived, if there is one.
+    void SetCurrentMenuAdIndex();
+    // Restarts both rotations; with the remote configuration read, starts the ad networks.
+    void SetInitialAdIndex(bool IsGotXmlData);
+    void setNextInterstitialAdIndex();
+    void setNextVideoAdIndex();
+    // The URLs of the two documents for a base URL and a category; empty base, empty URLs.
+    static std::string allCommonUrlFor(const std::string& base);
+    static std::string menuAdUrlFor(const std::string& base, GameCategory category);
     bool isWifi_OR_Data_Availble();
     void Privacypolicybuttonfunction();
     void Termsofserviceuttonfunction();
@@ -84,6 +126,8 @@ private:
     // The driver's and buttons' forms of the callback requests: nothing to call back.
     void checkUpgradeUnlockByNumber(int lvl);
     void showRewardVideoWithoutCallback();
+    Routine openMenuAfter(float waitTime, bool fromXml);
+    void openMenuNow();
 
     std::unique_ptr<AdSchedule> schedule_;
     RewardVideoCallback rewardVideoCallback_;

@@ -2,11 +2,21 @@
 
 #include "platform/core/Registry.h"
 #include "promo/AdManager.h"
+#include "promo/AllAdsHandler.h"
+#include "promo/MenuAdPageHandler.h"
+#include "promo/MoreGamesHandler.h"
+#include "promo/WebViewController.h"
+#include "promo/XMLLoadHandler.h"
 
 namespace vt {
 
 void registerPromoModule() {
     Registry::add<AdManager>("AdManager");
+    Registry::add<AllAdsHandler>("AllAdsHandler");
+    Registry::add<XMLLoadHandler>("XMLLoadHandler");
+    Registry::add<MoreGamesHandler>("MoreGamesHandler");
+    Registry::add<WebViewController>("WebViewController");
+    Registry::add<MenuAdPageHandler>("MenuAdPageHandler");
 }
 
 }  // namespace vt

@@ -10,6 +10,7 @@ class WelcomePopUp {
 public:
     virtual ~WelcomePopUp() = default;
     virtual void Open() = 0;
+    virtual bool IsShowing() const = 0;
 };
 
 // The watch-a-video-to-unlock-a-gun offer; it calls

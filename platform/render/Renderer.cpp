@@ -16,6 +16,7 @@
 #include "platform/visual/ParticleSystem.h"
 #include "platform/visual/RenderSettings.h"
 #include "platform/render/RendererImpl.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/UiSystem.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -102,11 +103,8 @@ Window& Renderer::openWindow(const WindowOptions& options) {
         }
         impl_->target = std::make_unique<GlTarget>();
         impl_->scene = std::make_unique<GlScene>();
-        impl_->ui = std::make_unique<GlUi>([this](std::string_view name, uint64_t& generation) -> const RgbaImage* {
-            auto it = impl_->images.find(name);
-            if (it == impl_->images.end()) return nullptr;
-            generation = impl_->imageGenerations.find(name)->second;
-            return &it->second;
+        impl_->ui = std::make_unique<GlUi>([](std::string_view name, uint64_t& generation) -> const RgbaImage* {
+            return Pictures::find(name, &generation);
         });
     } catch (const std::exception& e) {
         impl_->releaseGl();
@@ -130,10 +128,7 @@ int Renderer::glErrorCount() const { return impl_->glErrors; }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
-void Renderer::setImage(const std::string& name, RgbaImage image) {
-    impl_->images[name] = std::move(image);
-    impl_->imageGenerations[name] = impl_->nextGeneration++;
-}
+void Renderer::setImage(const std::string& name, RgbaImage image) { Pictures::set(name, std::move(image)); }
 
 void Renderer::render() {
     RendererImpl& r = *impl_;

@@ -27,6 +27,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Picture.h"
 
 namespace vt {
 
@@ -46,13 +47,6 @@ struct RenderStats {
     int64_t triangles = 0;
     int particles = 0;
     int uiItems = 0;
-};
-
-// An RGBA picture (rows from the top) that UI sprites can name.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;  // width × height × 4
 };
 
 struct RendererImpl;

@@ -18,9 +18,6 @@ struct RendererImpl {
     RendererImpl();
     ~RendererImpl();
 
-    std::map<std::string, RgbaImage, std::less<>> images;
-    std::map<std::string, uint64_t, std::less<>> imageGenerations;
-    uint64_t nextGeneration = 1;
 
     std::unique_ptr<Window> window;
     std::unique_ptr<GlTarget> target;

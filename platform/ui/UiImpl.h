@@ -2,12 +2,16 @@
 // UI internals shared by the module's own source files. Not for game code.
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Picture.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiSystem.h"
@@ -75,6 +79,12 @@ struct UiSystemImpl {
     DrawList immediate;  // Gui calls since the last pass
     Ref<Button> lastClicked;
     uint64_t clicks = 0;
+    struct StoredPicture {
+        RgbaImage image;
+        uint64_t generation = 0;
+    };
+    std::map<std::string, StoredPicture, std::less<>> pictures;  // see Pictures
+    uint64_t nextPictureGeneration = 1;
 
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);

@@ -229,19 +229,22 @@ TEST_F(SchedulerScenesTest, ThereIsExactlyOneSchedulerForTheWholeRun) {
     EXPECT_EQ(AdManager::instance->WelcomeGiftReward, 500);
 }
 
-TEST_F(SchedulerScenesTest, TheFirstSceneOpensTheMenu) {
+TEST_F(SchedulerScenesTest, TheFirstSceneOpensTheMenuAfterWaitingForAHouseAdThatCannotCome) {
     startEngine("scenes_loading");
     ASSERT_TRUE(engine_->loadSceneNow("Start"));
     AdManager::instance->LoadFirstScene();
-    engine_->runFrame();
+    advance(7.9);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Start");
+    advance(0.2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
+    EXPECT_TRUE(AdManager::instance->IsMenuLoaded);
 }
 
 TEST_F(SchedulerScenesTest, WithoutAMenuSceneTheFirstSceneOpensBuildPositionOne) {
     startEngine("scenes_loading/nomenu");
     ASSERT_TRUE(engine_->loadSceneNow("Start"));
     AdManager::instance->LoadFirstScene();
-    engine_->runFrame();
+    advance(8.1);
     EXPECT_EQ(SceneManager::activeSceneName(), "Welcome");
 }
 

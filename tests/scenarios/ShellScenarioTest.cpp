@@ -52,7 +52,7 @@ TEST_F(ShellScenario, ShellScenarioFromTheFirstStartToALevel) {
     EXPECT_EQ(scene(), "Start");
     EXPECT_TRUE(active("AdManager/WelcomePage"));
     click("AdManager/WelcomePage/Panel/AcceptButton");
-    waitForScene("Menu", 2);
+    waitForScene("Menu", 9);  // the fallback wait: no house ad can come
     EXPECT_FALSE(active("AdManager/WelcomePage"));
     const json navigators = ok({{"cmd", "find"}, {"type", "NavigateBack"}})["objects"];
     ASSERT_EQ(navigators.size(), 1u);
@@ -106,7 +106,7 @@ TEST_F(ShellScenario, ShellScenarioFromTheFirstStartToALevel) {
 
 TEST_F(ShellScenario, ShellScenarioWithOneEnergyTheRefillIsOfferedAndNothingLoads) {
     ok({{"cmd", "prefs.set"}, {"key", "IsGotWelcomeGift"}, {"type", "text"}, {"value", "true"}});  // a returning player
-    waitForScene("Menu", 2);
+    waitForScene("Menu", 9);  // the fallback wait: no house ad can come
     ok({{"cmd", "prefs.set"}, {"key", "rewardClaimed"}, {"type", "int"}, {"value", 1}});
     ok({{"cmd", "prefs.set"}, {"key", "energyAssignKey"}, {"type", "int"}, {"value", 1}});
     ok({{"cmd", "prefs.set"}, {"key", "NoOfEnergies"}, {"type", "int"}, {"value", 1}});

@@ -60,6 +60,8 @@ void WelcomePageHandler::showClaimable(bool claimable) {
     if (Text* label = ClaimBtn->getComponentInChildren<Text>(true)) label->text = claimable ? "CLAIM" : "CLAIMED";
 }
 
+bool WelcomePageHandler::IsShowing() const { return gameObject().activeInHierarchy(); }
+
 void WelcomePageHandler::Open() {
     gameObject().setActive(true);
     showGift();

@@ -24,6 +24,7 @@ public:
     Ref<Text> giftText;     // "+N COINS"
 
     void Open() override;
+    bool IsShowing() const override;
     void Close();
     void claimBtnClick();
     void Acceptbuttonclicked();

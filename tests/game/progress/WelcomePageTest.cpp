@@ -60,7 +60,7 @@ TEST_F(WelcomePageTest, WelcomeFirstStartShowsThePageAndTheGiftIsPaidOnceUntilAc
     advance(1);
     ok({{"cmd", "click"}, {"path", kWelcomeAccept}});
     EXPECT_EQ(Prefs::getString("IsGotWelcomeGift", ""), "true");
-    advance(1);
+    advance(9);  // no house ad can come: the menu opens after the scheduler's fallback wait
     EXPECT_EQ(scene(), "Menu");
     EXPECT_FALSE(pageShown());
 }
@@ -82,7 +82,7 @@ TEST_F(WelcomePageTest, WelcomeARestartAfterAClaimDoesNotPayAgain) {
 
     WelcomePageHandler::instance->Acceptbuttonclicked();
     relaunch();
-    advance(1);
+    advance(9);
     EXPECT_EQ(scene(), "Menu") << "an accepted page never opens again";
 }
 

@@ -146,7 +146,7 @@ TEST_F(MenuPageTest, MenuReportsItselfToTheSchedulerOnlyWhenThereIsOne) {
 
     Prefs::setString("IsGotWelcomeGift", "true");  // a returning player: no welcome page first
     ASSERT_TRUE(engine_->loadSceneNow("Start"));
-    for (int i = 0; i < 60 && SceneManager::activeSceneName() != "Menu"; ++i) frame();
+    for (int i = 0; i < 9 * 60 && SceneManager::activeSceneName() != "Menu"; ++i) frame();  // the fallback wait
     ASSERT_EQ(SceneManager::activeSceneName(), "Menu");
     frame();
     std::vector<Event> menuReports;
@@ -247,7 +247,7 @@ TEST_F(MenuAppTest, MenuIsWhereAFreshRunEndsUp) {
     EXPECT_EQ(SceneManager::sceneNameAt(1), "Menu");
     Prefs::setString("IsGotWelcomeGift", "true");  // a returning player's run: no welcome page first
     ASSERT_TRUE(app().openFirstScene());
-    ok({{"cmd", "advance"}, {"seconds", 2}});
+    ok({{"cmd", "advance"}, {"seconds", 9}});  // offline, the menu opens after the fallback wait
     const nlohmann::json at = ok({{"cmd", "scene"}});
     EXPECT_EQ(at["scene"], "Menu");
     EXPECT_EQ(at["index"], 1);
