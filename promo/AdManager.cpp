@@ -324,6 +324,9 @@ Routine AdManager::openMenuAfter(float waitTime, bool fromXml) {
 
 void AdManager::openMenuNow() {
     if (IsMenuLoaded) return;
+    // A run that has left the first scene (a level named on the command
+    // line, the driver) is not taken back to the menu by a late answer.
+    if (SceneManager::activeSceneBuildIndex() != 0 || SceneManager::pendingScene()) return;
     if (SceneManager::sceneExists("Menu")) {
         SceneManager::loadScene("Menu");
     } else if (SceneManager::sceneCountInBuildSettings() > 1) {

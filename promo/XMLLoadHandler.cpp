@@ -120,6 +120,8 @@ void XMLLoadHandler::reflect(Reflector<XMLLoadHandler>& r) {
     r.field("IsXmlDataLoaded", &XMLLoadHandler::IsXmlDataLoaded);
     r.field("NextMGIndex", &XMLLoadHandler::NextMGIndex);
     r.field("fetchPictures", &XMLLoadHandler::fetchPictures);
+    r.field("connectTimeout", &XMLLoadHandler::connectTimeout);
+    r.field("totalTimeout", &XMLLoadHandler::totalTimeout);
     r.statics("Instance", &Instance);
 }
 
@@ -141,6 +143,11 @@ void XMLLoadHandler::onDestroy() {
 
 // ---- fetching -------------------------------------------------------------------------
 
+HttpOptions XMLLoadHandler::httpOptions(const std::string& url, size_t maxBytes) const {
+    const auto ms = [](float seconds) { return std::chrono::milliseconds(static_cast<int64_t>(std::clamp(seconds, 0.001f, 600.f) * 1000)); };
+    return {.url = url, .maxBytes = maxBytes, .connectTimeout = ms(connectTimeout), .totalTimeout = ms(totalTimeout)};
+}
+
 Routine XMLLoadHandler::LoadAllCommonXML() {
     AdManager* ads = AdManager::instance.get();
     if (!ads) co_return;
@@ -152,7 +159,7 @@ Routine XMLLoadHandler::LoadAllCommonXML() {
         Log::info("remote configuration: no server set (remote_config_url); the built-in values apply");
         co_return;
     }
-    const HttpHandle doc = Http::get({.url = ads->AllCommonUrl, .maxBytes = kMaxDocumentBytes});
+    const HttpHandle doc = Http::get(httpOptions(ads->AllCommonUrl, kMaxDocumentBytes));
     co_await until(finished(doc));
     if (!doc->ok()) {
         Log::warn("remote configuration: the common document did not load: {}", doc->error());
@@ -169,7 +176,7 @@ Routine XMLLoadHandler::LoadMenuAdXML() {
         co_return;
     }
     if (ads->MenuAdUrl.empty()) co_return;  // said once, by the common document's routine
-    const HttpHandle doc = Http::get({.url = ads->MenuAdUrl, .maxBytes = kMaxDocumentBytes});
+    const HttpHandle doc = Http::get(httpOptions(ads->MenuAdUrl, kMaxDocumentBytes));
     co_await until(finished(doc));
     if (!doc->ok()) {
         Log::warn("remote configuration: the category document did not load: {}", doc->error());
@@ -355,6 +362,7 @@ bool XMLLoadHandler::ReadMenuAdXmlData() {
         ads->ExitLink = webPage(linkElement, "exitLink");
     } catch (const StopReading& stop) {
         Log::warn("remote configuration: reading the category document stopped: {}", stop.why);
+        ads->MenuAdTextures.assign(ads->MenuAdImgLink.size(), std::string());  // the house-ad lists stay parallel
         return false;
     }
 
@@ -411,7 +419,7 @@ Routine XMLLoadHandler::LoadMenuAd(int Index) {
         Log::warn("menuAd not loaded=no network");
         co_return;
     }
-    const HttpHandle request = Http::get({.url = url, .maxBytes = kMaxPictureBytes});
+    const HttpHandle request = Http::get(httpOptions(url, kMaxPictureBytes));
     co_await until(finished(request));
     auto decoded = decodeFetched(*request);
     ads = AdManager::instance.get();
@@ -462,7 +470,7 @@ Routine XMLLoadHandler::DownloadImg(std::string url, int Index) {
     } else if (!ads->isWifi_OR_Data_Availble()) {
         Log::warn("more games picture {} not loaded: no network", Index);
     } else {
-        const HttpHandle request = Http::get({.url = url, .maxBytes = kMaxPictureBytes});
+        const HttpHandle request = Http::get(httpOptions(url, kMaxPictureBytes));
         co_await until(finished(request));
         auto decoded = decodeFetched(*request);
         ads = AdManager::instance.get();

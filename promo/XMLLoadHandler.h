@@ -19,6 +19,8 @@
 
 namespace vt {
 
+struct HttpOptions;
+
 class XMLLoadHandler : public Behaviour {
 public:
     static inline Ref<XMLLoadHandler> Instance;
@@ -50,6 +52,8 @@ public:
 
     // Off: the readers start no picture downloads (tests that only read documents).
     bool fetchPictures = true;
+    float connectTimeout = 10;  // seconds, per request
+    float totalTimeout = 30;    // seconds, per request, redirects included
 
     static void reflect(Reflector<XMLLoadHandler>& r);
 
@@ -60,6 +64,7 @@ private:
     Routine LoadAllCommonXML();
     Routine LoadMenuAdXML();
     bool parse(std::string_view text, bool common);
+    HttpOptions httpOptions(const std::string& url, size_t maxBytes) const;
 
     struct Documents;
     std::unique_ptr<Documents> docs_;

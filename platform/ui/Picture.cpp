@@ -36,11 +36,26 @@ std::variant<RgbaImage, std::string> decodePicture(std::string_view bytes, Pictu
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return std::string("picture too large");
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
+    const auto overLimit = [&](uint64_t w, uint64_t h) {
+        return w > static_cast<uint64_t>(limits.maxSide) || h > static_cast<uint64_t>(limits.maxSide);
+    };
+    const auto refusal = [&](uint64_t w, uint64_t h) {
+        return fmt::format("picture of {}x{} is over the {}x{} limit", w, h, limits.maxSide, limits.maxSide);
+    };
+    // A PNG's size stands at a fixed place in its first chunk: read it there,
+    // so the refusal names it whatever the decoder would make of the rest.
+    if (png && bytes.size() >= 24 && bytes.substr(12, 4) == "IHDR") {
+        const auto be32 = [&](size_t at) {
+            uint64_t v = 0;
+            for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+            return v;
+        };
+        if (overLimit(be32(16), be32(20))) return refusal(be32(16), be32(20));
+    }
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &w, &h, &channels))
         return fmt::format("unreadable {} header", png ? "PNG" : "JPEG");
-    if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide)
-        return fmt::format("picture of {}x{} is over the {}x{} limit", w, h, limits.maxSide, limits.maxSide);
+    if (w <= 0 || h <= 0 || overLimit(static_cast<uint64_t>(w), static_cast<uint64_t>(h))) return refusal(static_cast<uint64_t>(w), static_cast<uint64_t>(h));
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
     if (!pixels) return fmt::format("undecodable {}: {}", png ? "PNG" : "JPEG", stbi_failure_reason());
     RgbaImage image{w, h, std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4)};

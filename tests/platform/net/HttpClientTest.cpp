@@ -14,6 +14,7 @@
 #include "platform/net/Http.h"
 #include "platform/net/NetSystem.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -21,49 +22,11 @@ extern char** environ;
 namespace vt::test {
 namespace {
 
-// The test server as a child process: it prints its port, and ends when its
-// stdin closes.
-class NetTestServer {
+// The test server (tests/data/net/server.py); see its header for its paths.
+class NetTestServer : public LoopbackServer {
 public:
-    explicit NetTestServer(const std::vector<std::string>& args = {}) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-        posix_spawn_file_actions_addclose(&fa, in[1]);
-        posix_spawn_file_actions_addclose(&fa, out[0]);
-        const std::string script = testData("net").string() + "/server.py";
-        std::vector<char*> argv{const_cast<char*>("python3"), const_cast<char*>(script.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const int rc = posix_spawnp(&pid_, "python3", &fa, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&fa);
-        close(in[0]);
-        close(out[1]);
-        stdin_ = in[1];
-        if (rc != 0) throw std::runtime_error("could not start python3");
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        close(out[0]);
-        port_ = std::stoi(line);
-    }
-    ~NetTestServer() {
-        close(stdin_);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    std::string url(const std::string& path, const char* scheme = "http") const {
-        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + path;
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = 0;
-    int stdin_ = -1;
-    int port_ = 0;
+    explicit NetTestServer(const std::vector<std::string>& args = {})
+        : LoopbackServer(testData("net").string() + "/server.py", args) {}
 };
 
 // A self-signed certificate for `san` (and its key) in `dir`, made by openssl.
