@@ -4,18 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <variant>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Picture.h"
 
-// The stb implementations stay private to this file (the UI module compiles its own stb_truetype).
+// The stb implementation stays private to this file (the UI module compiles its own stb_truetype).
 #define STBTT_STATIC
 #define STB_TRUETYPE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #pragma GCC diagnostic ignored "-Wsign-compare"
@@ -23,7 +21,6 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #pragma GCC diagnostic ignored "-Wunused-but-set-variable"
 #pragma GCC diagnostic ignored "-Wdouble-promotion"
-#include <stb_image.h>
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
@@ -327,11 +324,16 @@ GLuint GlUi::spriteTexture(const std::string& name) {
         return s.texture.get();
     }
     for (const auto& file : spriteFiles(name)) {
-        int w = 0, h = 0, channels = 0;
-        stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
-        if (!data) continue;
-        uploadRgba(s.texture.get(), w, h, data);
-        stbi_image_free(data);
+        std::ifstream in(file, std::ios::binary);
+        if (!in) continue;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto decoded = decodePicture(bytes, {.maxSide = 8192});
+        const auto* picture = std::get_if<RgbaImage>(&decoded);
+        if (!picture) {
+            Log::warn("sprite '{}': {}: {}", name, file.string(), std::get<std::string>(decoded));
+            continue;
+        }
+        uploadRgba(s.texture.get(), picture->width, picture->height, picture->pixels.data());
         return s.texture.get();
     }
     Log::warn("no picture for sprite '{}': drawn as a plain colour", name);

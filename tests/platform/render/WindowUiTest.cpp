@@ -107,6 +107,12 @@ TEST_F(UiDrawing, SpritesComeFromPicturesAndMissingOnesFallBackToColour) {
     RgbaImage img = step();
     EXPECT_TRUE(reddish(pixel(img, 115, 100))) << pixel(img, 115, 100);
     EXPECT_TRUE(bluish(pixel(img, 205, 100))) << pixel(img, 205, 100);
+    // A picture file in the assets, decoded the way downloaded pictures are
+    // (the top of this tile is a light grey-blue, its bottom dark).
+    pic.sprite = VANTORRA_ASSETS_DIR "/remote/pictures/moregames_target.png";
+    img = step();
+    EXPECT_GT(pixel(img, 160, 55).b, 150) << pixel(img, 160, 55);
+    EXPECT_LT(pixel(img, 112, 148).b, 130) << pixel(img, 112, 148);
     pic.sprite = "no-such-picture";
     pic.color = Color(0, 1, 0);
     img = step();
