@@ -75,6 +75,8 @@ struct UiSystemImpl {
     DrawList immediate;  // Gui calls since the last pass
     Ref<Button> lastClicked;
     uint64_t clicks = 0;
+    Ref<Button> focused;      // the menu focus, moved by the "menu ..." buttons
+    bool focusShown = false;  // since a menu button moved it, until a finger lands
 
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);
@@ -88,6 +90,10 @@ struct UiSystemImpl {
     void stepFades();
     // Runs what this frame's touches reach; true if anything ran.
     bool dispatch(const std::vector<Touch>& touches);
+    // The menu focus: moves it or presses the focused button; true if a click ran.
+    bool navigate();
+    // The focus frame on the draw list.
+    void drawFocus();
     // Drops the finger's press (its trigger's up runs); false if it had none.
     bool release(int finger);
     UiHit pick(Vector2 gui) const;
