@@ -191,10 +191,9 @@ void EventMapper::padRemoved(int instanceId) {
 
 void EventMapper::padButton(int instanceId, const std::string& name, bool down) {
     auto it = pads_.find(instanceId);
-    if (it != pads_.end()) {
-        if (down) it->second.held.insert(name);
-        else it->second.held.erase(name);
-    }
+    if (it == pads_.end()) return source(name, down);  // a pad we were not told of: taken as it comes
+    if (down) it->second.held.insert(name);
+    else it->second.held.erase(name);
     // Held while any pad holds it.
     for (const auto& [id, pad] : pads_)
         if (pad.held.count(name)) return source(name, true);

@@ -35,8 +35,8 @@ std::vector<Target> clickable(const UiSystemImpl& ui) {
     return out;
 }
 
-// The nearest button whose centre lies that way (GUI y grows down); ties
-// go to the one more in line.
+// The nearest button whose centre lies that way, within 45 degrees of it
+// (GUI y grows down); nearer and more in line wins.
 Button* nearestToward(const std::vector<Target>& targets, const Rect& from, Vector2 way) {
     Button* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -44,8 +44,8 @@ Button* nearestToward(const std::vector<Target>& targets, const Rect& from, Vect
     for (const Target& t : targets) {
         const Vector2 d = t.gui.center() - origin;
         const float along = d.x * way.x + d.y * way.y;
-        if (along <= 1) continue;
         const float across = std::fabs(d.x * way.y - d.y * way.x);
+        if (along <= 1 || across > along) continue;
         const float score = along + 2 * across;
         if (score < bestScore) {
             bestScore = score;
@@ -67,6 +67,14 @@ Button* firstInReadingOrder(const std::vector<Target>& targets) {
 }  // namespace
 
 bool UiSystemImpl::navigate() {
+    const Ref<Button> before = focused;
+    const bool shownBefore = focusShown;
+    const bool clicked = stepFocus();
+    // The draw list is rebuilt when the frame moved, came or went.
+    return clicked || focused.get() != before.get() || focusShown != shownBefore;
+}
+
+bool UiSystemImpl::stepFocus() {
     if (!Input::touches().empty()) focusShown = false;  // a finger or the mouse took over
     if (Input::pointerCaptured()) {
         focusShown = false;
@@ -91,16 +99,12 @@ bool UiSystemImpl::navigate() {
         focusShown = focused.get() != nullptr;
         return false;
     }
-    if (pressed) {
-        if (!focusShown) {
-            focusShown = true;  // shown again where it was
-            return false;
-        }
-        if (Button* next = nearestToward(targets, current->gui, pressed->way)) focused = Ref<Button>(next);
+    if (!focusShown) {
+        focusShown = true;  // shown again where it was
         return false;
     }
-    if (!focusShown) {
-        focusShown = true;
+    if (pressed) {
+        if (Button* next = nearestToward(targets, current->gui, pressed->way)) focused = Ref<Button>(next);
         return false;
     }
     Button* target = current->button;

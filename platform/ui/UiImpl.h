@@ -91,7 +91,8 @@ struct UiSystemImpl {
     // Runs what this frame's touches reach; true if anything ran.
     bool dispatch(const std::vector<Touch>& touches);
     // The menu focus: moves it or presses the focused button; true if a click ran.
-    bool navigate();
+    bool navigate();  // true when the draw list needs building again
+    bool stepFocus();
     // The focus frame on the draw list.
     void drawFocus();
     // Drops the finger's press (its trigger's up runs); false if it had none.

@@ -45,7 +45,6 @@ void UiSystem::gui() {
     // What the handlers changed shows in this frame's drawing.
     if (ui.dispatch(Input::touches())) ui.build();
     if (ui.navigate()) ui.build();
-    ui.drawFocus();
     for (DrawItem item : ui.immediate.items) {
         if (item.kind == DrawKind::Text) item.firstGlyph += static_cast<uint32_t>(ui.drawList.glyphs.size());
         ui.drawList.items.push_back(std::move(item));
@@ -204,6 +203,7 @@ void UiSystemImpl::build() {
         return a.key < b.key;
     });
     for (const Root& r : roots) buildCanvas(*r.canvas);
+    drawFocus();  // over every canvas, and in any rebuild between frames too
 }
 
 void UiSystemImpl::buildGuiTextures() {
