@@ -149,6 +149,15 @@ TEST_F(DesktopControls, TheGamepadAimsFiresZoomsAndPauses) {
     Input::injectPadAxis("pad lefttrigger", 0);
     frames(1);
 
+    frames(30);  // the gunner back at rest after the burst
+    key("pad y", true);
+    key("pad y", false);
+    EXPECT_EQ(get(kDeskGuns, "CurrentGunHandling", "selectedGun"), 0) << "not while the HUD's weapon button is off";
+    ok({{"cmd", "set"}, {"path", "HUD/GunChangeButton"}, {"component", "Image"}, {"field", "enabled"}, {"value", true}});
+    key("pad y", true);
+    key("pad y", false);
+    EXPECT_EQ(get(kDeskGuns, "CurrentGunHandling", "selectedGun"), 5) << "Y swaps to the launcher as the button would";
+
     key("pad start", true);
     key("pad start", false);
     EXPECT_TRUE(active("PauseMenu/PausePage"));
@@ -159,6 +168,10 @@ TEST_F(DesktopControls, TheGamepadAimsFiresZoomsAndPauses) {
     key("pad start", false);
     EXPECT_FALSE(active("PauseMenu/PausePage"));
     EXPECT_EQ(ok({{"cmd", "timescale"}})["timeScale"], 1.0);
+
+    key("pad b", true);
+    key("pad b", false);
+    EXPECT_TRUE(active("QuitMenu/QuitPage")) << "B is back";
 }
 
 TEST_F(DesktopControls, LosingFocusPausesTheLevel) {
