@@ -30,7 +30,9 @@ int runCampaign(const RunOptions& options, const PlayOptions& play) {
         std::cerr << "vantorra play: no display found; playing headless\n";
         headless = true;
     }
-    GameApp app(appOptions(options, headless));
+    AppOptions ao = appOptions(options, headless);
+    ao.touchAim = true;  // the autopilot drags; the player's mouse stays free
+    GameApp app(ao);
     if (!app.openFirstScene()) return 1;
     std::cerr << "vantorra play: the campaign, seed " << app.engine().seed() << '\n';
 

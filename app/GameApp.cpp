@@ -56,6 +56,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     if (!options_.settingsFile.empty() && !std::filesystem::exists(settings, ec))
         Log::error("settings file {} does not exist; using the defaults", settings.string());
     Settings::load(settings);
+    if ((options_.touchAim || options_.headless) && !Settings::raw("input.aim")) Settings::set("input.aim", "touch");
 
     prefs_ = openPrefs(options_.dataDir);
     Prefs::use(prefs_.get());

@@ -22,6 +22,10 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     int width = 1280;
     int height = 800;
+    // The mouse stays finger 0 (drag to aim) unless the settings file asks
+    // for mouse-look: for the driver, the autopilots and headless runs, which
+    // inject touches and must not grab the player's mouse.
+    bool touchAim = false;
 };
 
 // $XDG_DATA_HOME/vantorra, else ~/.local/share/vantorra.

@@ -70,7 +70,9 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
     }
     if (headless && !run.screenshot.empty()) std::cerr << "vantorra: --screenshot needs a window; ignored headless\n";
 
-    GameApp app(appOptions(run, headless));
+    AppOptions ao = appOptions(run, headless);
+    ao.touchAim = true;  // the autopilot drags; the player's mouse stays free
+    GameApp app(ao);
     if (!app.openFirstScene()) return 1;
     if (!queueStartScene(run)) return 2;
     const uint64_t seed = app.engine().seed();

@@ -13,6 +13,9 @@
 #include "app/PlayCommand.h"
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
 
 namespace vt {
 
@@ -94,6 +97,40 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
     app.add_option("--screenshot", o.screenshot, "in a window: write a PNG of the last frame when the run ends");
 }
 
+// The headless demo of a level presses each intro panel's continue button
+// as a player would once it shows (through the UI's hit-testing), so the
+// run goes on to the flight and the fights instead of idling on the intro.
+class DemoPresser {
+public:
+    void step() {
+        if (held_) {
+            Input::injectTouch(kFinger, TouchPhase::Ended, at_);
+            held_ = false;
+            return;
+        }
+        for (const char* path : kContinueButtons) {
+            GameObject* g = GameObject::find(path);
+            Button* button = g ? g->getComponent<Button>() : nullptr;
+            if (!button) continue;
+            const UiClickCheck check = UiSystem::get().checkClickable(*button);
+            if (!check.ok) continue;
+            std::cerr << "vantorra: pressing " << path << " at " << Time::unscaledTime() << " s\n";
+            at_ = check.point;
+            Input::injectTouch(kFinger, TouchPhase::Began, at_);
+            held_ = true;
+            return;
+        }
+    }
+
+private:
+    static constexpr int kFinger = 0;
+    static constexpr const char* kContinueButtons[] = {"IntroCanvas/LevelIntroObjects/ContinueButton",
+                                                       "IntroCanvas/LevelIntroObjects2/ContinueButton2",
+                                                       "IntroCanvas/Level4Popup/ContinueButton"};
+    bool held_ = false;
+    Vector2 at_;
+};
+
 bool haveDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -130,8 +167,11 @@ int runGame(const RunOptions& run) {
     std::signal(SIGTERM, onSignal);
     int64_t n = 0;
     Engine& engine = app.engine();
+    const bool demo = run.level > 0 || run.scene.starts_with("Level");
+    DemoPresser presser;
     while (!g_stop && !engine.quitRequested() && (!limit || n < *limit)) {
         engine.runFrame();
+        if (demo) presser.step();
         ++n;
     }
     std::signal(SIGINT, SIG_DFL);

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Core.h"
+#include "platform/core/Settings.h"
+#include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlAudioBackend.h"
 
@@ -24,7 +29,76 @@ bool boundReached(const WindowRunOptions& o, int64_t frames) {
     return o.seconds && static_cast<double>(Time::unscaledTime()) + kTimeEpsilon >= *o.seconds;
 }
 
+constexpr const char* kGeometryFile = "window.json";
+constexpr auto kGeometrySaveEvery = std::chrono::seconds(1);
+
+// Where the player left the window last time: its size and place when not
+// fullscreen, and whether it was. Anything unreadable is ignored (logged).
+void readGeometry(const std::filesystem::path& file, WindowOptions& wo) {
+    std::ifstream in(file);
+    if (!in) return;
+    try {
+        const nlohmann::json g = nlohmann::json::parse(in);
+        const auto number = [&](const char* key) -> std::optional<int> {
+            if (!g.contains(key) || !g[key].is_number_integer()) return std::nullopt;
+            return g[key].get<int>();
+        };
+        const auto w = number("width"), h = number("height");
+        if (w && h && *w >= 160 && *h >= 100 && *w <= 16384 && *h <= 16384) {
+            wo.width = *w;
+            wo.height = *h;
+        }
+        wo.x = number("x");
+        wo.y = number("y");
+        // The setting, when the settings file gives it, decides.
+        if (g.contains("fullscreen") && g["fullscreen"].is_boolean() && !Settings::raw("window.fullscreen"))
+            wo.fullscreen = g["fullscreen"].get<bool>();
+    } catch (const std::exception& e) {
+        Log::warn("{} is not readable ({}); the window opens at its default size", file.string(), e.what());
+    }
+}
+
 }  // namespace
+
+void WindowSession::saveGeometry() {
+    if (!window_ || options_.hidden) return;
+    const std::filesystem::path file = app_.options().dataDir / kGeometryFile;
+    nlohmann::json g = nlohmann::json::object();
+    if (std::ifstream in(file); in) {
+        try {
+            g = nlohmann::json::parse(in);
+        } catch (const std::exception&) {
+            g = nlohmann::json::object();  // rewritten whole below
+        }
+        if (!g.is_object()) g = nlohmann::json::object();
+    }
+    g["fullscreen"] = window_->fullscreen();
+    // A fullscreen window's size is the screen's: keep the windowed one for when it comes back.
+    if (!window_->fullscreen()) {
+        g["width"] = window_->width();
+        g["height"] = window_->height();
+        g["x"] = window_->x();
+        g["y"] = window_->y();
+    }
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    std::error_code ec;
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << g.dump(2) << '\n';
+        if (!out) {
+            Log::warn("cannot write {}; the window's size and place are not remembered", tmp.string());
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) Log::warn("cannot write {} ({}); the window's size and place are not remembered", file.string(), ec.message());
+    lastGeometrySave_ = Clock::now();
+}
+
+void WindowSession::setMuted(bool muted) {
+    if (auto* sdl = dynamic_cast<SdlAudioBackend*>(&AudioSystem::get().backend())) sdl->setMuted(muted);
+}
 
 WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app), options_(o) {
     Renderer& renderer = app.engine().system<Renderer>();
@@ -32,6 +106,8 @@ WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app
         WindowOptions wo;
         wo.title = o.title;
         wo.hidden = o.hidden;
+        // Tests' hidden windows keep their given size: what the player left applies to real windows only.
+        if (!o.hidden) readGeometry(app.options().dataDir / kGeometryFile, wo);
         window_ = &renderer.openWindow(wo);
     } catch (const WindowError& e) {
         Log::error("{}", e.what());
@@ -53,7 +129,21 @@ bool WindowSession::frame() {
     for (;;) {
         window_->pumpEvents();
         if (window_->closeRequested() || engine.quitRequested()) return false;
-        if (window_->focused()) break;
+        if (window_->takeGeometryChanged()) geometryDirty_ = true;
+        if (geometryDirty_ && Clock::now() - lastGeometrySave_ >= kGeometrySaveEvery) {
+            saveGeometry();
+            geometryDirty_ = false;
+        }
+        if (window_->focused()) {
+            if (muted_) setMuted(muted_ = false);
+            break;
+        }
+        // Away from the window: silent, and after one more frame (in which the
+        // game sees the focus go and pauses itself) nothing steps.
+        if (!muted_) {
+            setMuted(muted_ = true);
+            break;
+        }
         window_->waitForEvent(kPausedPollMs);
         last_ = Clock::now() - budget_;  // the pause does not count as game time
     }
@@ -69,6 +159,8 @@ bool WindowSession::frame() {
 int WindowSession::finish() {
     if (!window_ || finished_) return 1;
     finished_ = true;
+    saveGeometry();
+    if (muted_) setMuted(false);
     Log::info("window run: {} frames, {:.2f} s", frames_, Time::unscaledTime());
     Renderer& renderer = app_.engine().system<Renderer>();
     int code = 0;

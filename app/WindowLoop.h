@@ -1,9 +1,11 @@
 #pragma once
-// The game in a window: opens it, steps the engine once per displayed frame
-// with the measured frame time (at most 60 frames a second), pauses while
-// the window has lost focus (nothing steps; the time scale is left alone)
-// and stops when the window is closed, the game quits, or a bound is
-// reached. A screenshot, if asked for, is written as the run ends.
+// The game in a window: opens it where and as large as the player left it
+// (window.json in the data folder), steps the engine once per displayed frame
+// with the measured frame time (at most 60 frames a second), and stops when
+// the window is closed, the game quits, or a bound is reached. When the
+// window loses focus the sound goes silent and one more frame runs, in which
+// the game sees the focus go (a level pauses itself); then nothing steps
+// until the focus is back. A screenshot, if asked for, is written as the run ends.
 
 #include <chrono>
 #include <cstdint>
@@ -58,6 +60,11 @@ private:
     std::chrono::steady_clock::time_point last_{};
     int64_t frames_ = 0;
     bool finished_ = false;
+    bool muted_ = false;
+    bool geometryDirty_ = false;
+    std::chrono::steady_clock::time_point lastGeometrySave_{};
+    void saveGeometry();
+    static void setMuted(bool muted);
 };
 
 // Hands `play` a function that runs one frame (false once the run must stop):

@@ -8,10 +8,23 @@ if [ "${1:-}" = "--remote" ]; then remote=1; shift; fi
 bash tools/deps.sh
 cmake --preset release >/dev/null
 cmake --build build/release -j"$(nproc)" --target vantorra
-# With no arguments: in a window the game opens on its menu; without a
-# display vantorra runs its headless demo, and the demo plays the first level
-# (the menu alone would show nothing happening).
-if [ "$#" -eq 0 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then set -- --level 1; fi
+# Headless (asked for, or without a display) the game shows its demo: the
+# first level, unless the flags name a scene or a level themselves (the menu
+# alone would show nothing happening). Other flags pass through as given;
+# a subcommand (drive, play, prefs, notifications) is left alone.
+headless=0
+names_scene=0
+for arg in "$@"; do
+    case "$arg" in
+        --headless) headless=1 ;;
+        --scene|--scene=*|--level|--level=*) names_scene=1 ;;
+    esac
+done
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then headless=1; fi
+case "${1:-}" in
+    drive|play|prefs|notifications) ;;
+    *) if [ "$headless" = 1 ] && [ "$names_scene" = 0 ]; then set -- "$@" --level 1; fi ;;
+esac
 if [ "$remote" = 1 ]; then
     settings="$(mktemp --suffix=.json)"
     port=8765

@@ -5,6 +5,7 @@
 #include "game/shell/Visibility.h"
 #include "game/shell/Loading.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 
 namespace vt {
 
@@ -30,6 +31,28 @@ void clearBlood() {
 }  // namespace
 
 void Pause::start() { setShown(pausePage, false); }
+
+// Play is on when the HUD shows and time runs: not in an intro, on another
+// page, or after the level ended.
+bool Pause::inPlay() const {
+    const GameManager* level = GameManager::_instance.get();
+    if (!level || !level->_hud || !level->_hud->activeInHierarchy()) return false;
+    if (GameManager::isLevelComplete || GameManager::isLevelFailed) return false;
+    return Time::timeScale() > 0 && !(pausePage && pausePage->activeSelf());
+}
+
+// The gamepad's Start (the "pause" button) pauses and resumes; a window
+// that loses focus pauses, so nothing happens to the player unseen.
+void Pause::update() {
+    const bool shown = pausePage && pausePage->activeInHierarchy();
+    if (Input::getKeyDown("pause")) {
+        if (shown) ClosePause();
+        else if (inPlay()) PauseGame();
+    } else if (Input::focusLost() && inPlay()) {
+        Log::info("the window lost focus: pausing");
+        PauseGame();
+    }
+}
 
 void Pause::PauseGame() {
     GameManager::switchSwipeAiming(false);

@@ -1,7 +1,9 @@
 #pragma once
 // Pause: the in-level pause page. Pausing freezes play (time scale 0),
 // switches the swipe aiming off and hides the HUD; closing undoes all of it.
-// Its buttons also leave for the menu or restart the level.
+// Its buttons also leave for the menu or restart the level. The "pause"
+// button (a gamepad's Start) toggles it during play, and play pauses when
+// the window loses focus.
 
 #include "platform/core/Behaviour.h"
 
@@ -20,6 +22,8 @@ public:
 
 private:
     void start() override;
+    void update() override;
+    bool inPlay() const;
 };
 
 }  // namespace vt

@@ -1,7 +1,10 @@
 #include "game/level/TextTyper.h"
 
 #include "platform/audio/AudioSource.h"
+#include <algorithm>
+
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Text.h"
 
 namespace vt {
@@ -49,27 +52,60 @@ void TextTyper::start() {
     startRoutine("TypeText");
 }
 
+namespace {
+
+// A click, a touch or any key: the player wants the whole text now.
+bool skipPressed() {
+    if (!Input::keysDown().empty()) return true;
+    for (const Touch& t : Input::touches())
+        if (t.phase == TouchPhase::Began) return true;
+    return false;
+}
+
+}  // namespace
+
+void TextTyper::typeLetter(size_t& at) {
+    const size_t length = characterLength(message, at);
+    textComp->text += message.substr(at, length);
+    at += length;
+}
+
+void TextTyper::showContinue() const {
+    if (isIntroText(gameObject().name) && ContinueGameBtn) ContinueGameBtn->setActive(true);
+}
+
 Routine TextTyper::typeText() {
     // Nothing to type is typed at once: an intro panel without a text would
     // otherwise never show its continue button, and the level never start.
     if (message.empty()) {
         co_await nextFrame();
-        if (isIntroText(gameObject().name) && ContinueGameBtn) ContinueGameBtn->setActive(true);
+        showContinue();
         co_return;
     }
-    for (size_t at = 0; at < message.size();) {
-        const size_t length = characterLength(message, at);
-        Text* text = textComp.get();
-        if (!text) co_return;
-        text->text += message.substr(at, length);
-        at += length;
+    // A letter every pause plus one frame at 60 frames a second, as the
+    // typing was first tuned, but by the clock: a slow machine types no slower.
+    const float interval = std::max(letterPause, 0.f) + kTunedFrame;
+    size_t at = 0;
+    float clock = 0;
+    typeLetter(at);
+    for (;;) {
         co_await nextFrame();
-        co_await wait(letterPause);
-        if (typingSnd) typingSnd->play();
-        text = textComp.get();
-        if (!text) co_return;
-        if (text->text.size() >= message.size() && isIntroText(gameObject().name))
-            if (ContinueGameBtn) ContinueGameBtn->setActive(true);
+        if (!textComp) co_return;
+        if (skipPressed()) {
+            textComp->text = message;
+            showContinue();
+            co_return;
+        }
+        clock += Time::deltaTime();
+        while (clock + kClockSlack >= interval) {
+            clock -= interval;
+            if (typingSnd) typingSnd->play();
+            if (at >= message.size()) {
+                showContinue();
+                co_return;
+            }
+            typeLetter(at);
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include "game/shell/QuitPage.h"
 #include "game/shell/RandomlyActivate.h"
 #include "game/shell/ScreenResolution.h"
+#include "game/shell/ControlsSettings.h"
 #include "game/shell/Settings.h"
 #include "game/shell/SortingHandler.h"
 #include "game/shell/SoundMute.h"
@@ -35,6 +36,7 @@ void registerShellModule() {
     Registry::add<ButtonEventCaller>("ButtonEventCaller");
     Registry::add<ButtonHighLightScript>("ButtonHighLightScript");
     Registry::add<ClaimButton>("ClaimButton");
+    Registry::add<shell::ControlsSettings>("ControlsSettings");
     Registry::add<DestroyObjectInTime>("DestroyObjectInTime");
     Registry::add<DontDestroy>("DontDestroy");
     Registry::add<ExitPopHandler>("ExitPopHandler");

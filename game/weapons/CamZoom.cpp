@@ -6,8 +6,10 @@
 #include "game/weapons/BulletPointRayCast.h"
 #include "game/weapons/CurrentGunHandling.h"
 #include "game/weapons/GunStats.h"
+#include "game/weapons/WeaponSupport.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
 
 namespace vt {
@@ -49,7 +51,27 @@ void CamZoom::SetZoomValue() {
     if (const auto gun = guns::stats(guns->selectedGun)) zoomValue = gun->zoomedFov;
 }
 
+// The desktop's zoom (right button, Z, left trigger) presses the HUD's zoom
+// button while it could take a press: a tap toggles as the button does, and
+// a press held longer zooms only while held.
+void CamZoom::readZoomButton() {
+    if (Input::getKeyDown("zoom")) {
+        HUD* hud = HUD::ofLevel();
+        if (hud && weapons::takesPresses(hud->zoomBtn)) {
+            CheckZoom();
+            zoomHeldSince = Time::unscaledTime();
+            zoomedByHold = zooming;
+        }
+    } else if (Input::getKeyUp("zoom") && zoomedByHold) {
+        zoomedByHold = false;
+        HUD* hud = HUD::ofLevel();
+        if (zooming && Time::unscaledTime() - zoomHeldSince >= kHoldToZoomSeconds && hud && weapons::takesPresses(hud->zoomBtn))
+            CheckZoom();
+    }
+}
+
 void CamZoom::update() {
+    readZoomButton();
     const float target = zooming ? zoomValue : defaultFov;
     for (Camera* cam : {getComponent<Camera>(), childCam1.get(), childCam2.get()})
         if (cam) cam->fieldOfView += (target - cam->fieldOfView) / 10;

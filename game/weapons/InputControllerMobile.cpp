@@ -1,8 +1,11 @@
 #include "game/weapons/InputControllerMobile.h"
 
+#include "game/weapons/CamZoom.h"
+#include "game/weapons/LookInput.h"
 #include "game/weapons/RotationController.h"
 #include "game/weapons/TouchScreenValCodec.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 
 namespace vt {
 
@@ -26,10 +29,32 @@ void InputControllerMobile::start() {
                   gameObject().path());
 }
 
+namespace {
+
+bool zoomedIn() {
+    GameObject* cam = GameObject::findWithTag("MainCamera");
+    const CamZoom* zoom = cam ? cam->getComponent<CamZoom>() : nullptr;
+    return zoom && zoom->zooming;
+}
+
+}  // namespace
+
+bool InputControllerMobile::turretInPlay() const {
+    return RController && RController->enabled() && RController->gameObject().activeInHierarchy() && Time::timeScale() > 0;
+}
+
 void InputControllerMobile::update() {
     const Vector2 d = touchAim.OnDragDirectionMultiTouch(true);
     // The area works in GUI pixels (y down); the turret wants up positive.
-    if (RController) RController->mouseDirection = Vector2(d.x, -d.y) * TouchSensMult;
+    Vector2 aim(d.x, -d.y);
+    if (turretInPlay()) {
+        // Asked again every frame: a page that stops play lets the pointer go by itself.
+        if (look::mouseLook()) Input::requestPointerCapture();
+        // Twice a finger's: with its halving reference, a finger's drag of d
+        // pixels turns the turret by 2d in all; a mouse or stick drag by the same.
+        aim = aim + look::frameDrag(zoomedIn(), Time::deltaTime()) * 2.f;
+    }
+    if (RController) RController->mouseDirection = aim * TouchSensMult;
 }
 
 void InputControllerMobile::onGui() {

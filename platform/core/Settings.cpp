@@ -15,6 +15,7 @@ struct SettingsState {
     std::vector<SettingInfo> declared;
     std::set<std::string> reported;
     uint64_t generation = 1;
+    std::filesystem::path file;
 };
 
 SettingsState& state() {
@@ -42,20 +43,23 @@ const nlohmann::json* lookup(const nlohmann::json& root, const std::string& key)
 }  // namespace
 
 bool Settings::load(const std::filesystem::path& file) {
+    bool ok = true;
     std::ifstream in(file);
     if (!in) {
-        clear();
-        return true;  // no file: every setting keeps its default
+        clear();  // no file: every setting keeps its default
+    } else {
+        try {
+            loadJson(nlohmann::json::parse(in));
+            Log::info("settings read from {}", file.string());
+        } catch (const std::exception& e) {
+            Log::error("settings file {} is not valid JSON ({}); using the defaults", file.string(), e.what());
+            clear();
+            ok = false;
+        }
     }
-    try {
-        loadJson(nlohmann::json::parse(in));
-        Log::info("settings read from {}", file.string());
-        return true;
-    } catch (const std::exception& e) {
-        Log::error("settings file {} is not valid JSON ({}); using the defaults", file.string(), e.what());
-        clear();
-        return false;
-    }
+    std::lock_guard lock(state().mutex);
+    state().file = file;
+    return ok;
 }
 
 void Settings::loadJson(const nlohmann::json& doc) {
@@ -71,7 +75,11 @@ void Settings::loadJson(const nlohmann::json& doc) {
     ++s.generation;
 }
 
-void Settings::clear() { loadJson(nlohmann::json::object()); }
+void Settings::clear() {
+    loadJson(nlohmann::json::object());
+    std::lock_guard lock(state().mutex);
+    state().file.clear();
+}
 
 std::optional<nlohmann::json> Settings::raw(const std::string& key) {
     auto& s = state();
@@ -86,6 +94,51 @@ void Settings::set(const std::string& key, nlohmann::json value) {
     std::lock_guard lock(s.mutex);
     s.values[key] = std::move(value);
     ++s.generation;
+}
+
+std::filesystem::path Settings::file() {
+    std::lock_guard lock(state().mutex);
+    return state().file;
+}
+
+bool Settings::persist(const std::string& key, nlohmann::json value) {
+    set(key, value);
+    const std::filesystem::path path = file();
+    if (path.empty()) return false;
+    nlohmann::json doc = nlohmann::json::object();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        std::ifstream in(path);
+        try {
+            doc = nlohmann::json::parse(in);
+        } catch (const std::exception& e) {
+            Log::error("settings file {} is not valid JSON ({}); '{}' is kept for this run only", path.string(), e.what(), key);
+            return false;
+        }
+        if (!doc.is_object()) {
+            Log::error("settings file {} is not a JSON object; '{}' is kept for this run only", path.string(), key);
+            return false;
+        }
+    }
+    doc[key] = std::move(value);
+    // A new file renamed over the old one: a crash leaves one or the other whole.
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << doc.dump(2) << '\n';
+        if (!out) {
+            Log::error("cannot write the settings file {}; '{}' is kept for this run only", tmp.string(), key);
+            return false;
+        }
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        Log::error("cannot replace the settings file {} ({}); '{}' is kept for this run only", path.string(), ec.message(), key);
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
 }
 
 std::vector<SettingInfo> Settings::declared() {

@@ -33,6 +33,13 @@ public:
     // The raw value of a key, if the file sets it.
     static std::optional<nlohmann::json> raw(const std::string& key);
     static void set(const std::string& key, nlohmann::json value);
+    // set(), and written into the settings file last loaded (the player's
+    // choices on the settings page outlive the run). The file is read again
+    // and only this key changes in it; a file that does not parse is left
+    // alone (the value then lasts for this run only). False when not written.
+    static bool persist(const std::string& key, nlohmann::json value);
+    // The file persist() writes to; empty before any load().
+    static std::filesystem::path file();
     static std::vector<SettingInfo> declared();
     static void declare(SettingInfo info);
     static uint64_t generation();  // changes on every load or set

@@ -77,6 +77,11 @@ bool Input::getKeyUp(std::string_view name) {
     return s && s->keyWentUp(name);
 }
 
+std::vector<std::string> Input::keysDown() {
+    const InputSystem* s = InputSystem::current();
+    return s ? s->keysWentDown() : std::vector<std::string>{};
+}
+
 void Input::injectTouch(int fingerId, TouchPhase phase, Vector2 position) {
     injectInto().injectTouch(fingerId, phase, position);
 }
@@ -84,6 +89,50 @@ void Input::injectTouch(int fingerId, TouchPhase phase, Vector2 position) {
 void Input::injectKey(std::string_view name, bool down) { injectInto().injectKey(name, down); }
 
 void Input::injectPointerMove(Vector2 position) { injectInto().injectPointerMove(position); }
+
+Vector2 Input::mouseMotion() {
+    const InputSystem* s = InputSystem::current();
+    return s ? s->mouseMotion() : Vector2();
+}
+
+void Input::injectMouseMotion(Vector2 delta) { injectInto().injectMouseMotion(delta); }
+
+bool Input::pointerCaptured() {
+    const InputSystem* s = InputSystem::current();
+    return s && s->pointerCaptured();
+}
+
+void Input::requestPointerCapture() {
+    if (InputSystem* s = InputSystem::current()) s->requestPointerCapture();
+}
+
+float Input::padAxis(std::string_view axis) {
+    const InputSystem* s = InputSystem::current();
+    return s ? s->padAxis(axis) : 0.f;
+}
+
+int Input::padCount() {
+    const InputSystem* s = InputSystem::current();
+    return s ? s->padCount() : 0;
+}
+
+void Input::injectPadAxis(std::string_view axis, float value) { injectInto().injectPadAxis(axis, value); }
+
+void Input::injectPadCount(int connected) { injectInto().injectPadCount(connected); }
+
+bool Input::hasFocus() {
+    const InputSystem* s = InputSystem::current();
+    return !s || s->hasFocus();
+}
+
+bool Input::focusLost() {
+    const InputSystem* s = InputSystem::current();
+    return s && s->focusLost();
+}
+
+void Input::injectFocus(bool focused) { injectInto().injectFocus(focused); }
+
+std::vector<std::string> Input::binding(std::string_view button) { return InputSystem::binding(button); }
 
 void Input::clearInjected() {
     if (InputSystem* s = InputSystem::current()) s->clearInjected();

@@ -6,6 +6,15 @@
 // events through inject*(), and they show up at the next frame's input step;
 // a press and a release that arrive together show in two frames, one each.
 // Screen positions are pixels from the bottom-left.
+//
+// The desktop adds the mouse with its pointer captured (mouse-look) and a
+// gamepad. Mouse buttons ("mouse left", "mouse right", "mouse middle") and
+// gamepad buttons ("pad a", "pad b", "pad x", "pad y", "pad start",
+// "pad back", "pad dpup", "pad dpdown", "pad dpleft", "pad dpright",
+// "pad leftshoulder", "pad rightshoulder", and the triggers "pad lefttrigger"
+// and "pad righttrigger", held past half way) read as keys. A virtual button
+// is held while it was injected itself or while any of its bound sources is
+// (bindings: Input::binding; the settings "input.bind.<button>").
 
 #include <string>
 #include <string_view>
@@ -50,6 +59,9 @@ public:
     static bool getKey(std::string_view name);
     static bool getKeyDown(std::string_view name);
     static bool getKeyUp(std::string_view name);
+    // Every key, mouse button and pad button that went down this frame (not
+    // the virtual buttons they stand for), by name.
+    static std::vector<std::string> keysDown();
 
     // Injection: takes effect at the next input step. Throws std::logic_error
     // without a running engine.
@@ -58,6 +70,36 @@ public:
     // The mouse moving in a window: drags finger 0 while it is down, else
     // moves only the pointer (and the "Mouse X"/"Mouse Y" axes).
     static void injectPointerMove(Vector2 position);
+
+    // Mouse-look: the relative motion of a captured mouse this frame (pixels,
+    // x right, y up); zero when nothing moved. Also added to "Mouse X"/"Mouse Y".
+    static Vector2 mouseMotion();
+    static void injectMouseMotion(Vector2 delta);
+    // The pointer is captured while game code asks for it every frame
+    // (requestPointerCapture, seen from the next input step on) and the player
+    // has not let it go with the back key since; a press of finger 0 (a click)
+    // while it is still asked for takes it again. The window hides and locks
+    // the cursor while it is captured, and sends mouse buttons instead of
+    // finger 0.
+    static bool pointerCaptured();
+    static void requestPointerCapture();
+
+    // Gamepad axes: "pad leftx", "pad lefty", "pad rightx", "pad righty"
+    // (-1..1, x right, y up) and "pad lefttrigger", "pad righttrigger" (0..1).
+    // They hold their last value; other names read 0. Several pads act as one.
+    static float padAxis(std::string_view axis);
+    static int padCount();
+    static void injectPadAxis(std::string_view axis, float value);
+    static void injectPadCount(int connected);
+
+    // Whether the window has the keyboard focus (always, headless), and
+    // whether it went away in this frame's input step (the game pauses then).
+    static bool hasFocus();
+    static bool focusLost();
+    static void injectFocus(bool focused);
+
+    // The sources bound to a virtual button, as the settings give them.
+    static std::vector<std::string> binding(std::string_view button);
     // Drops injected events that have not reached an input step yet.
     static void clearInjected();
 };

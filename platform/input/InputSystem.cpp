@@ -3,20 +3,41 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 
 namespace vt {
 
 namespace {
 
-// Keys that also count as a virtual button.
-struct Alias {
-    std::string_view button;
-    std::array<std::string_view, 2> keys;
+using Sources = std::vector<std::string>;
+
+// What drives each virtual button unless the settings say otherwise. The
+// keyboard and mouse stand in for the on-screen controls; the gamepad plays
+// the same game (right trigger fires, left zooms, Y swaps, Start pauses, B is
+// back) and moves through the menus with the D-pad and A.
+struct Binding {
+    const char* button;
+    Setting<Sources> setting;
 };
-constexpr std::array<Alias, 1> kAliases = {{{"back", {"escape", "ac back"}}}};
+
+const Binding kBindings[] = {
+    {"fire", {"input.bind.fire", {"space", "left ctrl", "mouse left", "pad righttrigger"}, "what holds the fire button"}},
+    {"zoom", {"input.bind.zoom", {"mouse right", "z", "pad lefttrigger"}, "what presses the zoom button"}},
+    {"weapon", {"input.bind.weapon", {"q", "tab", "pad y"}, "what swaps to the rocket launcher and back"}},
+    {"pause", {"input.bind.pause", {"p", "pad start"}, "what pauses a level"}},
+    {"back", {"input.bind.back", {"escape", "ac back", "pad b"}, "the back key (Escape always is one)"}},
+    {"menu up", {"input.bind.menu_up", {"up", "pad dpup"}, "moves the focus up the page's buttons"}},
+    {"menu down", {"input.bind.menu_down", {"down", "pad dpdown"}, "moves the focus down the page's buttons"}},
+    {"menu left", {"input.bind.menu_left", {"left", "pad dpleft"}, "moves the focus left"}},
+    {"menu right", {"input.bind.menu_right", {"right", "pad dpright"}, "moves the focus right"}},
+    {"menu press", {"input.bind.menu_press", {"return", "keypad enter", "pad a"}, "presses the focused button"}},
+};
+
+bool isTrigger(std::string_view axis) { return axis == "pad lefttrigger" || axis == "pad righttrigger"; }
 
 bool ended(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 
@@ -67,18 +88,52 @@ bool InputSystem::pointerWentUp() const {
 }
 
 float InputSystem::axis(std::string_view name) {
-    if (name == "Mouse X") return pointerDelta_.x;
-    if (name == "Mouse Y") return pointerDelta_.y;
+    if (name == "Mouse X") return pointerDelta_.x + motion_.x;
+    if (name == "Mouse Y") return pointerDelta_.y + motion_.y;
     if (unknownAxes_.insert(std::string(name)).second) Log::warn("no input axis '{}'; it reads 0", name);
     return 0;
 }
 
-bool InputSystem::anyHeld(const KeySet& keys, std::string_view name) {
+std::vector<std::string> InputSystem::binding(std::string_view button) {
+    for (const Binding& b : kBindings) {
+        if (b.button != button) continue;
+        Sources sources;
+        for (const std::string& s : b.setting.get()) {
+            std::string n = normalised(s);
+            if (!n.empty() && std::find(sources.begin(), sources.end(), n) == sources.end()) sources.push_back(std::move(n));
+        }
+        // The hardware back key cannot be bound away: a player must always be able to leave a page.
+        if (button == "back" && std::find(sources.begin(), sources.end(), "escape") == sources.end())
+            sources.insert(sources.begin(), "escape");
+        return sources;
+    }
+    return {};
+}
+
+const std::vector<std::string>& InputSystem::boundButtons() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const Binding& b : kBindings) out.emplace_back(b.button);
+        return out;
+    }();
+    return names;
+}
+
+const std::vector<std::string>& InputSystem::cachedBinding(std::string_view button) const {
+    static const std::vector<std::string> none;
+    if (bindingGeneration_ != Settings::generation()) {
+        bindingCache_.clear();
+        for (const std::string& b : boundButtons()) bindingCache_[b] = binding(b);
+        bindingGeneration_ = Settings::generation();
+    }
+    const auto it = bindingCache_.find(button);
+    return it == bindingCache_.end() ? none : it->second;
+}
+
+bool InputSystem::anyHeld(const KeySet& keys, std::string_view name) const {
     if (keys.contains(name)) return true;
-    for (const Alias& a : kAliases)
-        if (a.button == name)
-            for (std::string_view k : a.keys)
-                if (!k.empty() && keys.contains(k)) return true;
+    for (const std::string& k : cachedBinding(name))
+        if (keys.contains(k)) return true;
     return false;
 }
 
@@ -99,6 +154,13 @@ bool InputSystem::keyWentUp(std::string_view name) const {
     return !anyHeld(held_, n) && anyHeld(heldBefore_, n);
 }
 
+std::vector<std::string> InputSystem::keysWentDown() const {
+    std::vector<std::string> out;
+    for (const std::string& k : held_)
+        if (!heldBefore_.contains(k)) out.push_back(k);
+    return out;
+}
+
 // ---- injection --------------------------------------------------------------
 
 void InputSystem::injectTouch(int fingerId, TouchPhase phase, Vector2 position) {
@@ -113,6 +175,18 @@ void InputSystem::injectKey(std::string_view name, bool down) {
 
 void InputSystem::injectPointerMove(Vector2 position) { pending_.emplace_back(PointerEvent{position}); }
 
+void InputSystem::injectPadAxis(std::string_view axis, float value) {
+    std::string n = normalised(axis);
+    if (n.empty()) throw std::invalid_argument("a gamepad axis needs a name");
+    pending_.emplace_back(PadAxisEvent{std::move(n), value});
+}
+
+float InputSystem::padAxis(std::string_view name) const {
+    std::string storage;
+    const auto it = padAxes_.find(keyName(name, storage));
+    return it == padAxes_.end() ? 0.f : it->second;
+}
+
 // ---- the input step ---------------------------------------------------------
 
 void InputSystem::sampleInput() {
@@ -126,6 +200,17 @@ void InputSystem::sampleInput() {
     }
     pending_ = std::move(waiting);
     finishFrame();
+    updateCapture();
+}
+
+void InputSystem::updateCapture() {
+    const bool asked = captureAsked_;
+    captureAsked_ = false;
+    // Let go of with the back key, the pointer stays free until the game
+    // stops asking (a page opened) or the player clicks into the game again.
+    if (!asked || pointerWentDown()) releasedByBack_ = false;
+    if (captured_ && keyWentDown("back")) releasedByBack_ = true;
+    captured_ = asked && !releasedByBack_ && focused_;
 }
 
 void InputSystem::beginFrame() {
@@ -139,6 +224,8 @@ void InputSystem::beginFrame() {
     }
     heldBefore_ = held_;
     pointerAtFrameStart_ = pointer_;
+    motion_ = Vector2::zero();
+    focusLost_ = false;
 }
 
 bool InputSystem::Changed::finger(int id) const { return std::find(fingers.begin(), fingers.end(), id) != fingers.end(); }
@@ -183,6 +270,44 @@ bool InputSystem::apply(const PointerEvent& e, Changed& changed) {
         return apply(TouchEvent{0, TouchPhase::Moved, e.position}, changed);
     if (changed.finger(0)) return false;  // after finger 0 let go this frame: shown next frame
     pointer_ = e.position;
+    return true;
+}
+
+bool InputSystem::apply(const MotionEvent& e, Changed&) {
+    motion_ = motion_ + e.delta;
+    return true;
+}
+
+bool InputSystem::apply(const PadAxisEvent& e, Changed& changed) {
+    const float value = std::isfinite(e.value) ? std::clamp(e.value, isTrigger(e.axis) ? 0.f : -1.f, 1.f) : 0.f;
+    padAxes_[e.axis] = value;
+    if (!isTrigger(e.axis)) return true;
+    // A trigger is also a button, with some travel between press and release so it does not chatter.
+    const bool held = held_.contains(e.axis);
+    if (!held && value >= kTriggerPress) return apply(KeyEvent{e.axis, true}, changed);
+    if (held && value <= kTriggerRelease) return apply(KeyEvent{e.axis, false}, changed);
+    return true;
+}
+
+bool InputSystem::apply(const PadCountEvent& e, Changed& changed) {
+    padCount_ = std::max(0, e.connected);
+    if (padCount_ > 0) return true;
+    // The last pad went away: nothing of it stays held.
+    padAxes_.clear();
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (it->starts_with("pad ")) {
+            changed.keys.push_back(*it);
+            it = held_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return true;
+}
+
+bool InputSystem::apply(const FocusEvent& e, Changed&) {
+    if (focused_ && !e.focused) focusLost_ = true;
+    focused_ = e.focused;
     return true;
 }
 

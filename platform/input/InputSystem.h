@@ -9,6 +9,7 @@
 // waits for the next frame instead of being lost. Moves of a finger that is
 // already down merge into one Moved frame.
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -42,12 +43,34 @@ public:
     bool keyHeld(std::string_view name) const;
     bool keyWentDown(std::string_view name) const;
     bool keyWentUp(std::string_view name) const;
+    std::vector<std::string> keysWentDown() const;
 
     void injectTouch(int fingerId, TouchPhase phase, Vector2 position);
     void injectKey(std::string_view name, bool down);
     // The mouse moving: drags finger 0 while it is down, else moves the pointer only.
     void injectPointerMove(Vector2 position);
+    void injectMouseMotion(Vector2 delta) { pending_.emplace_back(MotionEvent{delta}); }
+    void injectPadAxis(std::string_view axis, float value);
+    void injectPadCount(int connected) { pending_.emplace_back(PadCountEvent{connected}); }
+    void injectFocus(bool focused) { pending_.emplace_back(FocusEvent{focused}); }
     void clearInjected() { pending_.clear(); }
+    bool hasFocus() const { return focused_; }
+    bool focusLost() const { return focusLost_; }
+
+    Vector2 mouseMotion() const { return motion_; }
+    bool pointerCaptured() const { return captured_; }
+    // Asked during a frame, it holds from the next input step.
+    void requestPointerCapture() { captureAsked_ = true; }
+    float padAxis(std::string_view name) const;
+    int padCount() const { return padCount_; }
+
+    // The sources bound to a virtual button (lower case), from the settings
+    // "input.bind.<button>"; an unknown button has none.
+    static std::vector<std::string> binding(std::string_view button);
+    // The virtual buttons that have bindings, in the order the settings page lists them.
+    static const std::vector<std::string>& boundButtons();
+    // Trigger travel that presses ("pad lefttrigger" as a key) and that lets go again.
+    static constexpr float kTriggerPress = 0.5f, kTriggerRelease = 0.35f;
     size_t pendingCount() const { return pending_.size(); }
 
     void sampleInput() override;
@@ -65,7 +88,20 @@ private:
     struct PointerEvent {
         Vector2 position;
     };
-    using Event = std::variant<TouchEvent, KeyEvent, PointerEvent>;
+    struct MotionEvent {
+        Vector2 delta;
+    };
+    struct PadAxisEvent {
+        std::string axis;
+        float value;
+    };
+    struct PadCountEvent {
+        int connected;
+    };
+    struct FocusEvent {
+        bool focused;
+    };
+    using Event = std::variant<TouchEvent, KeyEvent, PointerEvent, MotionEvent, PadAxisEvent, PadCountEvent, FocusEvent>;
 
     struct Finger {
         Touch touch;
@@ -86,6 +122,11 @@ private:
     bool apply(const TouchEvent& e, Changed& changed);
     bool apply(const KeyEvent& e, Changed& changed);
     bool apply(const PointerEvent& e, Changed& changed);
+    bool apply(const MotionEvent& e, Changed& changed);
+    bool apply(const PadAxisEvent& e, Changed& changed);
+    bool apply(const PadCountEvent& e, Changed& changed);
+    bool apply(const FocusEvent& e, Changed& changed);
+    void updateCapture();
     void press(Finger& f, int id, Vector2 position);
     void moveTo(Finger& f, Vector2 position);
     void touched(Finger& f);
@@ -93,7 +134,10 @@ private:
     Finger* findFinger(int id);
     const Finger* findFinger(int id) const;
     using KeySet = std::set<std::string, std::less<>>;
-    static bool anyHeld(const KeySet& keys, std::string_view name);
+    bool anyHeld(const KeySet& keys, std::string_view name) const;
+    const std::vector<std::string>& cachedBinding(std::string_view button) const;
+    mutable std::map<std::string, std::vector<std::string>, std::less<>> bindingCache_;
+    mutable uint64_t bindingGeneration_ = 0;
 
     std::vector<Event> pending_;
     std::vector<Finger> fingers_;  // in the order they began
@@ -102,6 +146,11 @@ private:
     Vector2 pointer_, pointerAtFrameStart_, pointerDelta_;
     double now_ = 0;
     KeySet unknownAxes_;
+    Vector2 motion_;
+    bool captureAsked_ = false, captured_ = false, releasedByBack_ = false;
+    std::map<std::string, float, std::less<>> padAxes_;
+    int padCount_ = 0;
+    bool focused_ = true, focusLost_ = false;
 };
 
 }  // namespace vt

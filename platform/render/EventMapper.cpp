@@ -11,15 +11,7 @@ namespace vt {
 
 namespace {
 
-struct Shortcut {
-    const char* source;
-    const char* button;
-};
-
-// The keyboard and mouse stand-ins for the on-screen controls.
-constexpr Shortcut kShortcuts[] = {
-    {"space", "fire"}, {"left ctrl", "fire"}, {"mouse right", "zoom"}, {"z", "zoom"}, {"q", "weapon"}, {"tab", "weapon"},
-};
+constexpr float kAxisMax = 32767.f;
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -74,6 +66,7 @@ void EventMapper::handle(const SDL_Event& e, WindowSignals& out) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: out.resized = true; break;
+                case SDL_WINDOWEVENT_MOVED: out.moved = true; break;
                 default: break;
             }
             break;
@@ -89,19 +82,51 @@ void EventMapper::handle(const SDL_Event& e, WindowSignals& out) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (e.button.button == SDL_BUTTON_LEFT) pointerButton(down, toScreen(e.button.x, e.button.y));
-            else if (e.button.button == SDL_BUTTON_RIGHT) source("mouse right", down);
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                if (captured_) source("mouse left", down);
+                else pointerButton(down, toScreen(e.button.x, e.button.y));
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                source("mouse right", down);
+            } else if (e.button.button == SDL_BUTTON_MIDDLE) {
+                source("mouse middle", down);
+            }
             break;
         }
         case SDL_MOUSEMOTION:
+            if (captured_) {
+                // Relative counts in game screen pixels, y up, so a turn feels the same at any window size.
+                const float sx = static_cast<float>(logicalWidth_) / static_cast<float>(std::max(1, viewport_.width));
+                const float sy = static_cast<float>(logicalHeight_) / static_cast<float>(std::max(1, viewport_.height));
+                Input::injectMouseMotion({static_cast<float>(e.motion.xrel) * sx, -static_cast<float>(e.motion.yrel) * sy});
+                break;
+            }
             lastPointer_ = toScreen(e.motion.x, e.motion.y);
             Input::injectPointerMove(lastPointer_);
             break;
+        case SDL_CONTROLLERDEVICEADDED: padAdded(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: padRemoved(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+            if (name) padButton(e.cbutton.which, std::string("pad ") + lower(name), e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto axis = static_cast<SDL_GameControllerAxis>(e.caxis.axis);
+            const char* name = SDL_GameControllerGetStringForAxis(axis);
+            if (!name) break;
+            float v = std::clamp(static_cast<float>(e.caxis.value) / kAxisMax, -1.f, 1.f);
+            // SDL's sticks point y down; the game's y is up, as on the screen.
+            if (axis == SDL_CONTROLLER_AXIS_LEFTY || axis == SDL_CONTROLLER_AXIS_RIGHTY) v = -v;
+            Input::injectPadAxis(std::string("pad ") + lower(name), v);
+            break;
+        }
         default: break;
     }
 }
 
 void EventMapper::releaseAll() {
+    for (auto& [id, pad] : pads_) pad.held.clear();
     const std::set<std::string> keys = heldKeys_;
     for (const std::string& k : keys) source(k, false);
     if (fingerDown_) {
@@ -110,23 +135,69 @@ void EventMapper::releaseAll() {
     }
 }
 
-void EventMapper::key(const std::string& name, bool down) { Input::injectKey(name, down); }
-
-// A physical key (or the right mouse button): itself, and any virtual button it stands for.
+// A physical key, mouse button or pad button.
 void EventMapper::source(const std::string& name, bool down) {
     const bool wasHeld = heldKeys_.count(name) > 0;
     if (down == wasHeld) return;  // a release we never saw pressed, or a doubled press
     if (down) heldKeys_.insert(name);
     else heldKeys_.erase(name);
-    if (name != "mouse right") key(name, down);
-    for (const Shortcut& s : kShortcuts) {
-        if (name != s.source) continue;
-        auto& holders = heldVirtual_[s.button];
-        const bool before = !holders.empty();
-        if (down) holders.insert(name);
-        else holders.erase(name);
-        if (before != !holders.empty()) key(s.button, down);
+    Input::injectKey(name, down);
+}
+
+void EventMapper::setCaptured(bool captured) {
+    if (captured == captured_) return;
+    captured_ = captured;
+    if (captured && fingerDown_) {
+        fingerDown_ = false;
+        Input::injectTouch(0, TouchPhase::Canceled, lastPointer_);
     }
+    if (!captured) source("mouse left", false);
+}
+
+EventMapper::~EventMapper() { closePads(); }
+
+void EventMapper::closePads() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+    pads_.clear();
+}
+
+void EventMapper::padAdded(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+    if (pads_.count(id)) {  // told twice about one pad
+        SDL_GameControllerClose(c);
+        return;
+    }
+    pads_[id].controller = c;
+    Input::injectPadCount(static_cast<int>(pads_.size()));
+}
+
+void EventMapper::padRemoved(int instanceId) {
+    auto it = pads_.find(instanceId);
+    if (it == pads_.end()) return;
+    // Its buttons would never be seen going up.
+    const std::set<std::string> held = it->second.held;
+    for (const std::string& b : held) padButton(instanceId, b, false);
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second.controller));
+    pads_.erase(it);
+    Input::injectPadCount(static_cast<int>(pads_.size()));
+    if (pads_.empty()) return;
+    // The sticks of the pad that went away must not keep turning the view.
+    for (const char* axis : {"pad leftx", "pad lefty", "pad rightx", "pad righty", "pad lefttrigger", "pad righttrigger"})
+        Input::injectPadAxis(axis, 0);
+}
+
+void EventMapper::padButton(int instanceId, const std::string& name, bool down) {
+    auto it = pads_.find(instanceId);
+    if (it == pads_.end()) return source(name, down);  // a pad we were not told of: taken as it comes
+    if (down) it->second.held.insert(name);
+    else it->second.held.erase(name);
+    // Held while any pad holds it.
+    for (const auto& [id, pad] : pads_)
+        if (pad.held.count(name)) return source(name, true);
+    source(name, false);
 }
 
 void EventMapper::pointerButton(bool down, Vector2 at) {

@@ -132,7 +132,14 @@ SdlAudioBackend::SdlAudioBackend(const SdlAudioOptions& o) : mixer_(std::make_un
     sampleRate_ = have.freq;
     const char* driver = SDL_GetCurrentAudioDriver();
     driver_ = driver ? driver : "";
+    started_ = o.start;
     if (o.start) SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudioBackend::setMuted(bool muted) {
+    if (muted == muted_) return;
+    muted_ = muted;
+    if (started_) SDL_PauseAudioDevice(device_, muted ? 1 : 0);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

@@ -63,6 +63,11 @@ public:
     // (frames × kChannels floats, clamped to -1..1) and moves the voices on.
     void mixInto(float* out, int frames);
 
+    // Silences the device and holds every voice where it is (a window that
+    // lost focus); unmuting lets them play on.
+    void setMuted(bool muted);
+    bool muted() const { return muted_; }
+
     int sampleRate() const { return sampleRate_; }
     const std::string& driverName() const { return driver_; }
     // Voices started and neither stopped nor reported finished.
@@ -75,6 +80,7 @@ private:
     std::unique_ptr<SdlAudioMixer> mixer_;
     AudioEventRecorder recorder_;  // main thread only
     uint32_t device_ = 0;          // SDL_AudioDeviceID
+    bool started_ = false, muted_ = false;
     int sampleRate_ = 0;
     std::string driver_;
 };

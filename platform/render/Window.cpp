@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/input/Input.h"
 
 namespace vt {
 
@@ -67,7 +68,18 @@ Window::Window(const WindowOptions& o) : hidden_(o.hidden) {
     const bool full = o.fullscreen.value_or(kFullscreen.get());
     if (full && !o.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
-    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // A position that would put the window off every display is dropped (a monitor was unplugged).
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (o.x && o.y) {
+        SDL_Rect bounds;
+        for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d)
+            if (SDL_GetDisplayBounds(d, &bounds) == 0 && *o.x + 40 > bounds.x && *o.x < bounds.x + bounds.w - 40 &&
+                *o.y >= bounds.y && *o.y < bounds.y + bounds.h - 40) {
+                x = *o.x;
+                y = *o.y;
+            }
+    }
+    window_ = SDL_CreateWindow(o.title.c_str(), x, y, w, h, flags);
     if (!window_) {
         const std::string err = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -88,24 +100,47 @@ Window::Window(const WindowOptions& o) : hidden_(o.hidden) {
     glVersion_ = version ? version : "";
     debugOutput_ = o.debugContext && (epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_KHR_debug"));
     updateMapping();
+    // Game controllers: those plugged in now arrive as "added" events, like later ones.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) Log::warn("no game controller support: {}", SDL_GetError());
+    else padsStarted_ = true;
     Log::info("window {}x{} ({}), OpenGL {}", w, h, o.hidden ? "hidden" : "shown", glVersion_);
 }
 
 Window::~Window() {
+    if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
+    mapper_.closePads();
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::takeGeometryChanged() {
+    const bool changed = geometryChanged_;
+    geometryChanged_ = false;
+    return changed;
+}
+
 void Window::pumpEvents() {
+    // A hidden test window never grabs the real mouse; its mapper still switches.
+    const bool capture = Input::pointerCaptured() && focused_;
+    if (capture != mapper_.captured()) {
+        if (!hidden_ && SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE) != 0)
+            Log::warn("cannot {} the mouse: {}", capture ? "capture" : "release", SDL_GetError());
+        mapper_.setCaptured(capture);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_WINDOWEVENT && e.window.windowID != SDL_GetWindowID(window_)) continue;
         WindowSignals s;
         mapper_.handle(e, s);
         if (s.quit) closeRequested_ = true;
-        if (s.focus) focused_ = *s.focus;
+        if (s.focus) {
+            focused_ = *s.focus;
+            Input::injectFocus(focused_);
+        }
         if (s.resized) updateMapping();
+        if (s.resized || s.moved) geometryChanged_ = true;
         if (s.toggleFullscreen) toggleFullscreen();
     }
 }
@@ -123,11 +158,24 @@ void Window::setFullscreen(bool on) {
     // So a window opened later in this run starts the way the player left it.
     Settings::set(kFullscreen.key(), on);
     updateMapping();
+    geometryChanged_ = true;
 }
 
 void Window::setKeepAwake(bool on) {
     if (on) SDL_DisableScreenSaver();
     else SDL_EnableScreenSaver();
+}
+
+int Window::x() const {
+    int x = 0;
+    SDL_GetWindowPosition(window_, &x, nullptr);
+    return x;
+}
+
+int Window::y() const {
+    int y = 0;
+    SDL_GetWindowPosition(window_, nullptr, &y);
+    return y;
 }
 
 int Window::width() const {

@@ -28,6 +28,7 @@ struct WindowOptions {
     std::string title = "Vantorra 3D";
     int width = 0;   // 0: the running engine's screen size (else 1280 x 800)
     int height = 0;
+    std::optional<int> x, y;  // where on the desktop; unset: centred
     bool hidden = false;  // never shown: for tests and screenshots
     std::optional<bool> fullscreen;  // unset: the "window.fullscreen" setting
     bool vsync = true;
@@ -52,8 +53,12 @@ public:
     static bool displayAvailable(std::string* why = nullptr);
 
     // Handles every pending event: input goes to Input, F11 toggles
-    // fullscreen, focus and close requests are remembered.
+    // fullscreen, focus and close requests are remembered. First the cursor
+    // is captured or let go, as the input layer's pointer capture says.
     void pumpEvents();
+    // Whether the window was resized, moved or switched to or from
+    // fullscreen since the last call.
+    bool takeGeometryChanged();
     // Sleeps until an event arrives or `milliseconds` pass (a paused game idles here).
     void waitForEvent(int milliseconds);
     bool closeRequested() const { return closeRequested_; }
@@ -68,6 +73,9 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
     void setKeepAwake(bool on);
 
+    // Where the window sits on the desktop (its top-left), and whether it is maximised.
+    int x() const;
+    int y() const;
     int width() const;   // window size in window coordinates
     int height() const;
     int drawableWidth() const;  // in framebuffer pixels (differs on HiDPI screens)
@@ -96,6 +104,8 @@ private:
     bool hidden_ = false;
     bool focused_ = true;
     bool closeRequested_ = false;
+    bool geometryChanged_ = false;
+    bool padsStarted_ = false;
     bool debugOutput_ = false;
     std::string glVersion_;
 };

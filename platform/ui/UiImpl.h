@@ -85,6 +85,8 @@ struct UiSystemImpl {
     };
     std::map<std::string, StoredPicture, std::less<>> pictures;  // see Pictures
     uint64_t nextPictureGeneration = 1;
+    Ref<Button> focused;      // the menu focus, moved by the "menu ..." buttons
+    bool focusShown = false;  // since a menu button moved it, until a finger lands
 
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);
@@ -98,6 +100,11 @@ struct UiSystemImpl {
     void stepFades();
     // Runs what this frame's touches reach; true if anything ran.
     bool dispatch(const std::vector<Touch>& touches);
+    // The menu focus: moves it or presses the focused button; true if a click ran.
+    bool navigate();  // true when the draw list needs building again
+    bool stepFocus();
+    // The focus frame on the draw list.
+    void drawFocus();
     // Drops the finger's press (its trigger's up runs); false if it had none.
     bool release(int finger);
     UiHit pick(Vector2 gui) const;

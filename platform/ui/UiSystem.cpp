@@ -32,6 +32,8 @@ UiHit UiSystem::pick(Vector2 p) {
 
 bool UiSystem::releasePress(int finger) { return impl_->release(finger); }
 
+Button* UiSystem::focusedButton() const { return impl_->focusShown ? impl_->focused.get() : nullptr; }
+
 Button* UiSystem::lastClicked() const { return impl_->lastClicked.get(); }
 uint64_t UiSystem::clickCount() const { return impl_->clicks; }
 
@@ -42,6 +44,7 @@ void UiSystem::gui() {
     ui.build();
     // What the handlers changed shows in this frame's drawing.
     if (ui.dispatch(Input::touches())) ui.build();
+    if (ui.navigate()) ui.build();
     for (DrawItem item : ui.immediate.items) {
         if (item.kind == DrawKind::Text) item.firstGlyph += static_cast<uint32_t>(ui.drawList.glyphs.size());
         ui.drawList.items.push_back(std::move(item));
@@ -200,6 +203,7 @@ void UiSystemImpl::build() {
         return a.key < b.key;
     });
     for (const Root& r : roots) buildCanvas(*r.canvas);
+    drawFocus();  // over every canvas, and in any rebuild between frames too
 }
 
 void UiSystemImpl::buildGuiTextures() {

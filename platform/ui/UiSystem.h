@@ -15,6 +15,11 @@
 // a press and a release of the same finger over the same button, which must
 // be interactable at the release.
 //
+// Menus work without a pointer too: the virtual buttons "menu up", "menu
+// down", "menu left" and "menu right" move a focus frame to the nearest
+// clickable button that way, and "menu press" clicks it, through the same
+// checks a click passes. Not while the pointer is captured (play).
+//
 // A renderer that draws the UI steps its gui() after this one (a later SystemSlot).
 
 #include <cstdint>
@@ -70,6 +75,10 @@ public:
     // lets go: its pointer trigger's up runs now, and its release clicks
     // nothing. False when the finger holds no press.
     bool releasePress(int finger);
+
+    // The button the menu focus is on (D-pad / arrow keys move it, A / Enter
+    // press it), while its frame shows; null otherwise.
+    Button* focusedButton() const;
 
     // The last button clicked and how many clicks there have been.
     Button* lastClicked() const;

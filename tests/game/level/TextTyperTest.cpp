@@ -4,6 +4,7 @@
 
 #include "game/level/TextTyper.h"
 #include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
 #include "support/GameTest.h"
 
@@ -70,6 +71,45 @@ TEST_F(TextTyperTest, TheContinueButtonFollowsTheLastLetterByOneFrameAndThePause
     EXPECT_FALSE(button_->activeSelf());
     const int afterLast = framesUntil([&] { return button_->activeSelf(); });
     EXPECT_EQ(afterLast, perLetter) << "the button comes one letter's time after the last letter";
+}
+
+// By the clock, not by frames: frames three times as long (here through the
+// time scale, as a 20 fps machine would have them) bring the button after
+// the same game time, where one letter per frame took three frames more.
+TEST_F(TextTyperTest, TypingTakesTheSameTimeAtAnyFrameLength) {
+    for (float scale : {1.f, 3.f}) {
+        SCOPED_TRACE(scale);
+        TextTyper& t = typer("introText", "Go!");
+        t.letterPause = 0.2f;
+        Time::setTimeScale(scale);
+        t.setEnabled(true);
+        frames(1);
+        const float start = Time::time();
+        framesUntil([&] { return button_->activeSelf(); });
+        EXPECT_NEAR(Time::time() - start, 3 * (0.2f + 1.f / 60), scale / 60.f + 1e-3);
+        Time::setTimeScale(1);
+        t.gameObject().setActive(false);
+        button_->setActive(false);
+    }
+}
+
+TEST_F(TextTyperTest, AKeyOrAClickShowsTheWholeTextAndTheButton) {
+    for (int how : {0, 1}) {
+        SCOPED_TRACE(how == 0 ? "key" : "click");
+        TextTyper& t = typer("introText", "A long briefing");
+        t.setEnabled(true);
+        frames(3);
+        ASSERT_EQ(shown(t), "A");
+        if (how == 0) Input::injectKey("space", true);
+        else Input::injectTouch(0, TouchPhase::Began, {300, 300});
+        frames(1);
+        EXPECT_EQ(shown(t), "A long briefing");
+        EXPECT_TRUE(button_->activeSelf());
+        if (how == 0) Input::injectKey("space", false);
+        else Input::injectTouch(0, TouchPhase::Ended, {300, 300});
+        frames(2);
+        t.gameObject().setActive(false);
+    }
 }
 
 TEST_F(TextTyperTest, ATyperUnderAnotherNameNeverShowsTheButton) {

@@ -27,6 +27,39 @@ TEST(SettingsTest, ValuesComeFromTheFileWithDefaultsForTheRest) {
     Settings::clear();
 }
 
+// What the player changes on the settings page goes back into the file the
+// settings came from, leaving the rest of it as it was; a file that does not
+// parse is never overwritten.
+TEST(SettingsTest, PersistWritesOneKeyIntoTheLoadedFileAndLeavesABrokenFileAlone) {
+    const auto f = writeFile("vt-settings-persist.json", R"({"test": {"remote": {"base_url": "http://a/"}}, "other": 1})");
+    ASSERT_TRUE(Settings::load(f));
+    EXPECT_TRUE(Settings::persist("test.ads.latency_ms", 40));
+    EXPECT_EQ(latency.get(), 40);
+    ASSERT_TRUE(Settings::load(f));
+    EXPECT_EQ(latency.get(), 40) << "it lasts into the next run";
+    EXPECT_EQ(baseUrl.get(), "http://a/");
+    EXPECT_EQ(Settings::raw("other"), nlohmann::json(1));
+
+    const std::string broken = "{\"other\": ";
+    std::ofstream(f) << broken;
+    ASSERT_FALSE(Settings::load(f));
+    EXPECT_FALSE(Settings::persist("test.ads.latency_ms", 50));
+    EXPECT_EQ(latency.get(), 50) << "kept for this run";
+    std::ifstream in(f);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), broken) << "the broken file is left for the player to see";
+
+    const auto fresh = std::filesystem::temp_directory_path() / "vt-settings-fresh.json";
+    std::filesystem::remove(fresh);
+    Settings::load(fresh);
+    EXPECT_TRUE(Settings::persist("test.open_urls", true)) << "a missing file is made";
+    ASSERT_TRUE(Settings::load(fresh));
+    EXPECT_TRUE(openUrls.get());
+    Settings::clear();
+    EXPECT_FALSE(Settings::persist("test.open_urls", false)) << "nothing loaded, nowhere to write";
+    std::filesystem::remove(fresh);
+    std::filesystem::remove(f);
+}
+
 TEST(SettingsTest, BadFilesAndBadValuesFallBackToTheDefaults) {
     const uint64_t mark = Log::lastSeq();
     Log::setStderrEnabled(false);

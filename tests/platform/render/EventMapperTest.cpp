@@ -184,5 +184,63 @@ TEST(FitViewport, KeepsTheGameScreensShape) {
     }
 }
 
+SDL_Event relativeMotion(int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+
+TEST_F(Mapping, CapturedTheMouseLooksAndItsLeftButtonIsAKey) {
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 10, 10));
+    mapper.setCaptured(true);
+    engine().runFrame();  // the press shows, and its cancel in the next frame
+    engine().runFrame();
+    EXPECT_FALSE(Input::getMouseButton(0)) << "a press of finger 0 is cancelled when the mouse is captured";
+    send(relativeMotion(6, 4));
+    send(relativeMotion(2, -1));
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 0, 0));
+    engine().runFrame();
+    // 320x200 shown in 320x200: one window pixel is one screen pixel; y points up.
+    EXPECT_EQ(Input::mouseMotion(), Vector2(8, -3));
+    EXPECT_TRUE(Input::getKey("mouse left"));
+    EXPECT_TRUE(Input::getKey("fire"));
+    EXPECT_TRUE(Input::touches().empty());
+    mapper.setCaptured(false);
+    engine().runFrame();
+    EXPECT_FALSE(Input::getKey("mouse left")) << "let go when the capture ends";
+    send(buttonEvent(SDL_BUTTON_LEFT, true, 40, 50));
+    engine().runFrame();
+    EXPECT_TRUE(Input::getMouseButtonDown(0)) << "free again, the left button is finger 0";
+}
+
+TEST_F(Mapping, ControllerButtonsAndAxesArePadKeysAndAxes) {
+    SDL_Event b{};
+    b.type = SDL_CONTROLLERBUTTONDOWN;
+    b.cbutton.which = 3;
+    b.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    send(b);
+    SDL_Event a{};
+    a.type = SDL_CONTROLLERAXISMOTION;
+    a.caxis.which = 3;
+    a.caxis.axis = SDL_CONTROLLER_AXIS_RIGHTY;
+    a.caxis.value = -32768;  // pushed forward
+    send(a);
+    a.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+    a.caxis.value = 32767;
+    send(a);
+    engine().runFrame();
+    EXPECT_TRUE(Input::getKey("pad y"));
+    EXPECT_TRUE(Input::getKey("weapon"));
+    EXPECT_FLOAT_EQ(Input::padAxis("pad righty"), 1.f) << "forward is up";
+    EXPECT_FLOAT_EQ(Input::padAxis("pad lefttrigger"), 1.f);
+    EXPECT_TRUE(Input::getKey("zoom"));
+    b.type = SDL_CONTROLLERBUTTONUP;
+    send(b);
+    engine().runFrame();
+    EXPECT_FALSE(Input::getKey("pad y"));
+}
+
 }  // namespace
 }  // namespace vt::test

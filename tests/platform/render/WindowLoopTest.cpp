@@ -8,10 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "support/AppFixture.h"
 #include "support/WindowSupport.h"
 
@@ -21,12 +23,21 @@ namespace {
 // Does something to the run at a given frame.
 class LoopProbe : public Behaviour {
 public:
-    static inline int64_t quitAt = -1, closeAt = -1;
+    static inline int64_t quitAt = -1, closeAt = -1, unfocusAt = -1;
+    static inline int64_t focusLostSeenAt = -1;
     static void reflect(Reflector<LoopProbe>&) {}
 
 private:
     void update() override {
         if (Time::frameCount() == quitAt) Engine::current().requestQuit();
+        if (Input::focusLost()) focusLostSeenAt = Time::frameCount();
+        if (Time::frameCount() == unfocusAt) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+            SDL_PushEvent(&e);
+        }
         if (Time::frameCount() == closeAt) {
             SDL_Event e{};
             e.type = SDL_QUIT;
@@ -39,7 +50,7 @@ class Loop : public AppFixture {
 protected:
     Loop()
         : AppFixture({.assetsDir = testData(), .seed = 5, .screenWidth = 320, .screenHeight = 200, .headless = false}) {
-        LoopProbe::quitAt = LoopProbe::closeAt = -1;
+        LoopProbe::quitAt = LoopProbe::closeAt = LoopProbe::unfocusAt = LoopProbe::focusLostSeenAt = -1;
         engine().createObject("Probe").addComponent<LoopProbe>();
     }
     void SetUp() override {
@@ -72,6 +83,34 @@ TEST_F(Loop, StopsWhenTheWindowCloses) {
     LoopProbe::closeAt = 2;  // seen by the event pump before the next frame
     EXPECT_EQ(runWindowed(app(), hidden(1000)), 0);
     EXPECT_EQ(Time::frameCount(), 2);
+}
+
+// The focus goes: one more frame runs, in which the game sees it go (a level
+// pauses itself then), and then nothing steps until the window closes.
+TEST_F(Loop, LosingFocusRunsOneFrameThatSeesItThenNothing) {
+    LoopProbe::unfocusAt = 2;
+    LoopProbe::closeAt = 3;  // pushed in the frame after the loss, seen while the loop idles
+    EXPECT_EQ(runWindowed(app(), hidden(1000)), 0);
+    EXPECT_EQ(LoopProbe::focusLostSeenAt, 3);
+    EXPECT_EQ(Time::frameCount(), 3);
+}
+
+// A shown window is where the player left it: its size is written to the
+// data folder when the run ends and the next window opens at that size.
+TEST_F(Loop, TheWindowOpensAtTheSizeItWasLeftAt) {
+    WindowRunOptions o = hidden(2);
+    o.hidden = false;
+    o.fixedStep = true;
+    {
+        std::ofstream(dataDir() / "window.json") << R"({"width": 400, "height": 260, "fullscreen": false})";
+    }
+    EXPECT_EQ(runWindowed(app(), o), 0);
+    std::ifstream in(dataDir() / "window.json");
+    const nlohmann::json g = nlohmann::json::parse(in);
+    EXPECT_EQ(g["width"], 400);
+    EXPECT_EQ(g["height"], 260);
+    EXPECT_EQ(g["fullscreen"], false);
+    EXPECT_TRUE(g["x"].is_number_integer());
 }
 
 TEST_F(Loop, WithoutADisplayItFailsCleanly) {
