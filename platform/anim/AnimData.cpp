@@ -6,6 +6,8 @@
 #include <fstream>
 #include <initializer_list>
 
+#include "platform/core/JsonRead.h"
+
 namespace vt {
 namespace {
 
@@ -301,8 +303,8 @@ json readJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw AnimDataError(file.string() + ": cannot open the file");
     try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
+        return readJson(in);
+    } catch (const JsonReadError& e) {
         throw AnimDataError(file.string() + ": not valid JSON: " + e.what());
     }
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace vt {
@@ -48,7 +49,7 @@ bool Settings::load(const std::filesystem::path& file) {
         return true;  // no file: every setting keeps its default
     }
     try {
-        loadJson(nlohmann::json::parse(in));
+        loadJson(readJson(in));
         Log::info("settings read from {}", file.string());
         return true;
     } catch (const std::exception& e) {
