@@ -85,6 +85,10 @@ void Input::injectKey(std::string_view name, bool down) { injectInto().injectKey
 
 void Input::injectPointerMove(Vector2 position) { injectInto().injectPointerMove(position); }
 
+void Input::observeInjected(std::function<void(const InjectedInput&)> observer) {
+    injectInto().setObserver(std::move(observer));
+}
+
 void Input::clearInjected() {
     if (InputSystem* s = InputSystem::current()) s->clearInjected();
 }

@@ -7,6 +7,7 @@
 // a press and a release that arrive together show in two frames, one each.
 // Screen positions are pixels from the bottom-left.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,17 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     float deltaTime = 0;
     int tapCount = 1;
+};
+
+// One injected event as it was queued (for recording replays).
+struct InjectedInput {
+    enum class Kind { Touch, Key, Pointer };
+    Kind kind = Kind::Touch;
+    int finger = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vector2 position;  // touch and pointer
+    std::string key;   // normalised name
+    bool down = false;
 };
 
 class Input {
@@ -60,6 +72,9 @@ public:
     static void injectPointerMove(Vector2 position);
     // Drops injected events that have not reached an input step yet.
     static void clearInjected();
+    // Called with every event as it is injected, from any source; one at a
+    // time, empty to stop. Throws std::logic_error without a running engine.
+    static void observeInjected(std::function<void(const InjectedInput&)> observer);
 };
 
 // Parses "began", "moved", "stationary", "ended", "cancelled"/"canceled".

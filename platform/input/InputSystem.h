@@ -48,7 +48,13 @@ public:
     // The mouse moving: drags finger 0 while it is down, else moves the pointer only.
     void injectPointerMove(Vector2 position);
     void clearInjected() { pending_.clear(); }
+    void setObserver(std::function<void(const InjectedInput&)> observer) { observer_ = std::move(observer); }
     size_t pendingCount() const { return pending_.size(); }
+    // Drops queued events beyond the first `keep`: a replay in a window
+    // ignores what the real mouse and keyboard did meanwhile.
+    void dropPending(size_t keep) {
+        if (pending_.size() > keep) pending_.resize(keep);
+    }
 
     void sampleInput() override;
 
@@ -95,6 +101,7 @@ private:
     using KeySet = std::set<std::string, std::less<>>;
     static bool anyHeld(const KeySet& keys, std::string_view name);
 
+    std::function<void(const InjectedInput&)> observer_;
     std::vector<Event> pending_;
     std::vector<Finger> fingers_;  // in the order they began
     std::vector<Touch> touches_;   // the fingers' touches, as game code reads them
