@@ -86,6 +86,28 @@ TEST(RobustCliTest, PrefsDumpAndExportReportADamagedStoreAndLeaveItAsItIs) {
     }
 }
 
+TEST(RobustCliTest, AHostileImportIsRefusedWithAShortMessageAndTheStoreKept) {
+    TempDir dir;
+    storeCoins(dir);
+    const auto dumpBefore = runCommand(binary() + " prefs dump --data-dir " + quoted(dir.path()) + " 2>/dev/null").out;
+    const std::string head = R"({"format":"vantorra-prefs","version":1,"prefs":{"coins":{"type":"int","value":)";
+    const std::string cases[] = {
+        head + std::string(100000, '[') + std::string(100000, ']') + "}}}",
+        head + "1e400}}}",
+        head + "\"" + std::string(1 << 20, 'x') + "\"}}}",
+        R"({"format":"vantorra-prefs","version":1e300,"prefs":{}})",
+        head + "5}, \"x\": " + std::string(70, '{') + std::string(70, '}') + "}}",
+    };
+    for (const std::string& doc : cases) {
+        SCOPED_TRACE(doc.substr(0, 100));
+        std::ofstream(dir / "in.json") << doc;
+        const auto r = runCommand(binary() + " prefs import " + quoted(dir / "in.json") + " --data-dir " + quoted(dir.path()) + " 2>&1");
+        EXPECT_EQ(r.exitCode, 1) << r.out.substr(0, 300);
+        EXPECT_LE(r.out.size(), 400u) << r.out.substr(0, 600);
+        EXPECT_EQ(runCommand(binary() + " prefs dump --data-dir " + quoted(dir.path()) + " 2>/dev/null").out, dumpBefore);
+    }
+}
+
 // Root may write anywhere; the read-only runs then go as another user.
 std::string asUnprivileged() {
     if (::geteuid() != 0) return {};
@@ -118,6 +140,13 @@ TEST(RobustCliTest, AStoreThatCannotBeWrittenIsShownReadOnlyAndTheRunSaysItWasNo
     EXPECT_EQ(json::parse(quit)["ok"], false) << quit;
     EXPECT_NE(err.find("this run will not be saved"), std::string::npos) << err;
     EXPECT_EQ(fileBytes(dir / "prefs.sqlite3"), before) << "the store is not touched";
+
+    // A headless run that could not save says so in its exit code too.
+    fs::permissions(dir.path(), fs::perms(0555));
+    const auto headless = runCommand(as + binary() + " --headless --frames 3 --data-dir " + quoted(dir.path()) + " 2>/dev/null");
+    fs::permissions(dir.path(), fs::perms(0755));
+    EXPECT_EQ(headless.exitCode, 1) << headless.out;
+    EXPECT_EQ(fileBytes(dir / "prefs.sqlite3"), before);
 }
 
 // A driver told to stop by a signal after a prefs.set that no frame has

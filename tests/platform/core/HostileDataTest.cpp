@@ -158,5 +158,24 @@ TEST(HostileSettingsTest, ASettingsFileNestedTooDeepFallsBackToTheDefaults) {
     Settings::clear();
 }
 
+const Setting<int> hostileCount("test.hostile.count", 7, "a count a settings file may set");
+const Setting<float> hostileSpeed("test.hostile.speed", 1.5f, "a speed a settings file may set");
+
+TEST(HostileSettingsTest, ANumberASettingCannotHoldGivesItsDefault) {
+    for (const char* value : {"1e300", "-1e300", "4294967296", "2.5", "9223372036854775808", "\"7\""}) {
+        SCOPED_TRACE(value);
+        Settings::loadJson(json::parse(std::string(R"({"test":{"hostile":{"count":)") + value + R"(,"speed":)" + value + "}}}"));
+        EXPECT_EQ(hostileCount.get(), 7);
+        const std::string v = value;
+        if (v == "1e300" || v == "-1e300" || v == "\"7\"") {
+            EXPECT_EQ(hostileSpeed.get(), 1.5f);
+        }
+    }
+    Settings::loadJson(json::parse(R"({"test":{"hostile":{"count":-12,"speed":-3.5}}})"));
+    EXPECT_EQ(hostileCount.get(), -12);
+    EXPECT_EQ(hostileSpeed.get(), -3.5f);
+    Settings::clear();
+}
+
 }  // namespace
 }  // namespace vt::test
