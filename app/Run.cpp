@@ -137,7 +137,9 @@ int runGame(const RunOptions& run) {
         wo.frames = run.frames;
         wo.seconds = run.seconds;
         wo.screenshot = run.screenshot;
-        return runWindowed(app, wo);
+        const int code = runWindowed(app, wo);
+        if (!app.saveProgress()) return 1;
+        return code;
     }
     if (!headless) {
         // Nowhere to open a window: show what the game does, headless.

@@ -3,8 +3,10 @@
 #
 #   bash tools/fuzz.sh [BUILD_DIR] [--seconds S] [--seed N] [TARGET...]
 #
-# Each target is a program tools/fuzz/<name>.py run as
-#   python3 tools/fuzz/<name>.py --binary BUILD_DIR/vantorra --seed N --seconds S --work DIR
+# Each target is a file tools/fuzz/<name>.py (run by python3) or an
+# executable tools/fuzz/<name> (a shell script, say, that starts a fuzz
+# program of BUILD_DIR), run as
+#   tools/fuzz/<name>[.py] --binary BUILD_DIR/vantorra --seed N --seconds S --work DIR
 # It prints what it tried ("fuzz <name>: 412 requests, 0 faults"), and exits
 # non-zero on a fault (a crash, a sanitizer report, an answer that is not
 # one JSON line, stored progress lost), naming the seed that shows it. A new
@@ -27,11 +29,14 @@ while [ $# -gt 0 ]; do
   esac
 done
 if [ ${#targets[@]} -eq 0 ]; then
-  for f in tools/fuzz/[!_]*.py; do targets+=("$(basename "$f" .py)"); done
+  for f in tools/fuzz/[!_]*; do
+    case "$f" in *.py) targets+=("$(basename "$f" .py)") ;; *) [ -x "$f" ] && targets+=("$(basename "$f")") ;; esac
+  done
 fi
 binary="$build/vantorra"
 [ -x "$binary" ] || { echo "fuzz.sh: no $binary (build it first)" >&2; exit 2; }
 # Sanitizer reports end the process with a message the targets look for.
+export PYTHONDONTWRITEBYTECODE=1  # no __pycache__ in the source tree
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -40,7 +45,8 @@ trap 'rm -rf "$work"' EXIT
 status=0
 for t in "${targets[@]}"; do
   mkdir -p "$work/$t"
-  if ! python3 "tools/fuzz/$t.py" --binary "$binary" --seed "$seed" --seconds "$seconds" --work "$work/$t"; then
+  if [ -f "tools/fuzz/$t.py" ]; then run=(python3 "tools/fuzz/$t.py"); else run=("tools/fuzz/$t"); fi
+  if ! "${run[@]}" --binary "$binary" --seed "$seed" --seconds "$seconds" --work "$work/$t"; then
     echo "fuzz $t: FAILED (seed $seed)" >&2
     status=1
   fi

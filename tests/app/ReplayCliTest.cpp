@@ -55,11 +55,12 @@ TEST(ReplayCliTest, ARecordedWinReplaysHeadlessToTheSameEndAndAnEditedInputIsCau
     const json again = json::parse(resultLine);
     for (const char* key : {"outcome", "kills", "head_shots", "health", "coins"}) EXPECT_EQ(again[key], won[key]) << key;
 
-    // One finger's move put well aside, halfway through the run (a move, as
-    // a press and a release arriving together are taken a frame apart).
+    // One finger's move put well aside, a fifth into the run (a move, as a
+    // press and a release arriving together are taken a frame apart; early,
+    // as the replay stops there).
     std::vector<json> edited = lines;
     size_t at = 0;
-    for (size_t i = lines.size() / 2; i + 1 < lines.size() && !at; ++i)
+    for (size_t i = lines.size() / 5; i + 1 < lines.size() && !at; ++i)
         if (lines[i].contains("input") && lines[i]["input"][0][0] == "touch" && lines[i]["input"][0][2] == "moved")
             at = i;
     ASSERT_NE(at, 0u);
