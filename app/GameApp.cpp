@@ -82,8 +82,6 @@ void installStopSignals() {
 
 bool stopRequested() { return g_stop.load(); }
 
-void clearStopRequest() { g_stop = false; }
-
 bool GameApp::saveProgress() {
     prefs_->commit();
     if (prefs_->hasPendingWrites()) prefs_->commit();  // one last attempt

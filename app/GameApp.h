@@ -37,7 +37,6 @@ std::filesystem::path defaultDataDir();
 // saving the progress. A blocked read of the driver's input is interrupted.
 void installStopSignals();
 bool stopRequested();
-void clearStopRequest();  // tests
 
 class GameApp {
 public:

@@ -40,7 +40,7 @@ int recordPlayer(const RunOptions& run, bool headless, int level, int gun, const
         return 2;
     }
     GameApp app(appOptions(run, false));
-    ReplayRecorder recorder(file, replayHeader(app, run, level, gun, false));
+    ReplayRecorder recorder(file, replayHeader(app, level, gun, false));
     if (!app.openFirstScene()) return 1;
     if (!queueStartScene(run)) return 2;
     if (gun >= 0) equipGunAsShop(gun);
@@ -124,7 +124,7 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
 
     GameApp app(appOptions(run, headless));
     std::optional<ReplayRecorder> recorder;
-    if (!play.record.empty()) recorder.emplace(play.record, replayHeader(app, run, level, bot.gun, true));
+    if (!play.record.empty()) recorder.emplace(play.record, replayHeader(app, level, bot.gun, true));
     if (!app.openFirstScene()) return 1;
     if (!queueStartScene(run)) return 2;
     if (recorder) recorder->attach();

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 #include <fmt/format.h>
 
@@ -272,7 +271,7 @@ std::string replayCheck() {
 
 // ---- recording ----------------------------------------------------------------
 
-json replayHeader(GameApp& app, const RunOptions& run, int level, int gun, bool autopilot) {
+json replayHeader(GameApp& app, int level, int gun, bool autopilot) {
     json settings = nullptr;
     const fs::path file = app.options().settingsFile.empty() ? app.options().dataDir / "settings.json" : app.options().settingsFile;
     if (std::ifstream in(file); in) {
@@ -282,7 +281,6 @@ json replayHeader(GameApp& app, const RunOptions& run, int level, int gun, bool 
             settings = nullptr;  // the run uses the defaults, and so will the replay
         }
     }
-    (void)run;
     return {{"format", kReplayFormat},
             {"version", kReplayVersion},
             {"level", level},

@@ -82,7 +82,7 @@ private:
 };
 
 // The header of a run about to start: what --record stores before the first scene.
-nlohmann::json replayHeader(GameApp& app, const RunOptions& run, int level, int gun, bool autopilot);
+nlohmann::json replayHeader(GameApp& app, int level, int gun, bool autopilot);
 
 // `vantorra play --replay FILE`: 0 when the run went as recorded, 1 when it
 // differed (the first differing frame on stderr), 2 when the file cannot
