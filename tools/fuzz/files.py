@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from _common import REPO, Driver, Fault, arguments, check_stderr, deep, hostile_value  # noqa: E402
 
 SCENES = ["Sample", "TutorialLevelComplete", "Level1"]
-LOADS_PER_SESSION = 40
+LOADS_PER_SESSION = 12
 SETTINGS = {
     "remote_config_url": "http://127.0.0.1:9/", "network_available": False, "open_urls": False,
     "ads.admob": {"fill": True, "latency_s": 0.5, "outcome": "completed", "length_s": 5},

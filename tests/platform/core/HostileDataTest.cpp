@@ -150,6 +150,19 @@ TEST_F(PrefabLimitTest, PrefabsThatMultiplyAreRefusedBeforeTheMemoryGoes) {
     }
 }
 
+TEST_F(PrefabLimitTest, ASceneFieldNestedTooDeepIsALoadErrorNotACrash) {
+    std::filesystem::create_directories(dir_ / "scenes");
+    std::ofstream(dir_ / "scenes/Deep.json")
+        << R"({"name":"Deep","objects":[{"name":"A","components":[{"type":"Transform","fields":{"x":)" << nested(100000)
+        << "}}]}]}";
+    try {
+        parseSceneFile(dir_ / "scenes/Deep.json");
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("nested deeper than 64"), std::string::npos) << e.what();
+    }
+}
+
 TEST(HostileSettingsTest, ASettingsFileNestedTooDeepFallsBackToTheDefaults) {
     TempDir dir;
     std::ofstream(dir / "settings.json") << "{\"a\":" << nested(100000) << "}";
