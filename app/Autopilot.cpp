@@ -262,7 +262,9 @@ bool Autopilot::onLead() const {
     return !hit || within(*hit, *g);
 }
 
-std::string Autopilot::endOutcome() const {
+std::string Autopilot::endOutcome() const { return levelOutcomeNow(); }
+
+std::string levelOutcomeNow() {
     const std::string now = SceneManager::activeSceneName();
     if (now == "LevelCompleted") return "won";
     if (now == "LevelFailed") return "lost";
@@ -273,10 +275,15 @@ std::string Autopilot::endOutcome() const {
 }
 
 void Autopilot::readHud() {
+    if (const auto h = hudHealthNow()) health_ = *h;
+}
+
+std::optional<int> hudHealthNow() {
     HUD* hud = HUD::_instance.get();
-    if (!hud || !hud->gameObject().activeInHierarchy() || !hud->healthBar) return;
+    if (!hud || !hud->gameObject().activeInHierarchy() || !hud->healthBar) return std::nullopt;
     const float fill = hud->healthBar->fillAmount();
-    if (std::isfinite(fill)) health_ = static_cast<int>(std::lround(std::clamp(fill, 0.f, 1.f) * 100));
+    if (!std::isfinite(fill)) return std::nullopt;
+    return static_cast<int>(std::lround(std::clamp(fill, 0.f, 1.f) * 100));
 }
 
 void Autopilot::trigger() {

@@ -58,6 +58,12 @@ struct LevelReport {
     nlohmann::json toJson() const;
 };
 
+// The level's end as its pages show it: "won", "lost", else "quit" (some
+// other scene opened).
+std::string levelOutcomeNow();
+// What the HUD's health bar shows (0-100); nothing while it is hidden.
+std::optional<int> hudHealthNow();
+
 class Autopilot {
 public:
     // Runs one frame; false when the run has to stop (the window was closed).

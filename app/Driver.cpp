@@ -1,11 +1,16 @@
 #include "app/Driver.h"
 
 #include <cmath>
+#include <iostream>
 #include <istream>
+#include <limits>
 #include <map>
 #include <ostream>
 
+#include <fmt/format.h>
+
 #include "platform/core/Core.h"
+#include "platform/core/JsonRead.h"
 #include "platform/prefs/Prefs.h"
 
 namespace vt {
@@ -20,6 +25,13 @@ std::map<std::string, Driver::Handler>& commands() {
 }
 
 constexpr int64_t kMaxLoadFrames = 60 * 60;  // a scene that is not in after a minute of frames is not coming
+// One request runs at most a day of game time: beyond that a number is a
+// mistake (or an attack), not a test.
+constexpr double kMaxRequestSeconds = 24 * 60 * 60;
+constexpr int64_t kMaxRequestFrames = 24 * 60 * 60 * 60;
+constexpr double kMaxTimeScale = 100;
+// Sequence numbers of the event and log buffers.
+constexpr int64_t kMaxSequence = int64_t(1) << 53;
 
 json timeInfo() { return {{"time", Time::timeAsDouble()}, {"frame", Time::frameCount()}}; }
 
@@ -63,9 +75,10 @@ const TypeInfo& classOf(const json& request) {
 json cmdLoad(Driver& d, const json& r) {
     const json& scene = requireKey(r, "scene");
     std::string name;
-    if (scene.is_number_integer()) {
-        name = SceneManager::sceneNameAt(scene.get<int>());
-        if (name.empty()) throw DriverError("no scene at build position " + scene.dump());
+    if (scene.is_number()) {
+        const int64_t index = integerIn(r, "scene", 0, std::numeric_limits<int>::max());
+        name = SceneManager::sceneNameAt(static_cast<int>(index));
+        if (name.empty()) throw DriverError("no scene at build position " + std::to_string(index));
     } else if (scene.is_string()) {
         name = scene.get<std::string>();
     } else {
@@ -83,15 +96,14 @@ json cmdLoad(Driver& d, const json& r) {
 }
 
 json cmdFrames(Driver& d, const json& r) {
-    const int64_t n = requireKey(r, "n").get<int64_t>();
-    if (n < 0) throw DriverError("\"n\" must not be negative");
-    d.app().engine().runFrames(n);
+    const int64_t n = integerIn(r, "n", 0, kMaxRequestFrames);
+    int64_t ran = 0;
+    d.runUntil([&] { return ran++ >= n; }, n + 1);
     return timeInfo();
 }
 
 json cmdAdvance(Driver& d, const json& r) {
-    const double seconds = requireKey(r, "seconds").get<double>();
-    if (seconds < 0) throw DriverError("\"seconds\" must not be negative");
+    const double seconds = numberIn(r, "seconds", 0, kMaxRequestSeconds);
     if (seconds > 0 && Time::timeScale() == 0) throw DriverError("the time scale is 0: game time does not advance");
     const double target = Time::timeAsDouble() + seconds - 1e-6;
     d.runUntil([&] { return Time::timeAsDouble() >= target; }, static_cast<int64_t>(seconds * 60 * 1000) + 1);
@@ -102,9 +114,11 @@ json cmdUntil(Driver& d, const json& r) {
     const std::string path = requireKey(r, "path").get<std::string>();
     const std::string component = requireKey(r, "component").get<std::string>();
     const std::string field = requireKey(r, "field").get<std::string>();
-    const double timeout = r.value("timeout", 10.0);
+    const double timeout = numberIn(r, "timeout", 0, kMaxRequestSeconds, 10.0);
     const bool hasEquals = r.contains("equals"), hasMin = r.contains("atLeast"), hasMax = r.contains("atMost");
     if (!hasEquals && !hasMin && !hasMax) throw DriverError("needs \"equals\", \"atLeast\" or \"atMost\"");
+    if (hasMin && !r["atLeast"].is_number()) throw DriverError("\"atLeast\" must be a number");
+    if (hasMax && !r["atMost"].is_number()) throw DriverError("\"atMost\" must be a number");
     json value;
     auto check = [&] {
         GameObject* g = detail::findLive(path, false);
@@ -126,7 +140,7 @@ json cmdUntil(Driver& d, const json& r) {
                          check();
         if (!met)
             throw DriverError("timeout after " + std::to_string(timeout) + " s: " + path + "#" + component + "." + field +
-                              " is " + (value.is_null() ? std::string("not there") : value.dump()));
+                              " is " + (value.is_null() ? std::string("not there") : jsonPrefix(value)));
     }
     return {{"value", value}, {"time", Time::timeAsDouble()}};
 }
@@ -248,7 +262,12 @@ json cmdPrefsSet(Driver&, const json& r) {
                 Prefs::setInt(key, i);
                 break;
             }
-            case PrefType::Float: Prefs::setFloat(key, static_cast<float>(detail::number(v))); break;
+            case PrefType::Float: {
+                float f = 0;
+                FieldCodec<float>::fromJson(v, f, liveScene());
+                Prefs::setFloat(key, f);
+                break;
+            }
             case PrefType::Text:
                 if (!v.is_string()) throw DriverError("a text value must be a JSON string");
                 Prefs::setString(key, v.get<std::string>());
@@ -257,20 +276,26 @@ json cmdPrefsSet(Driver&, const json& r) {
     } catch (const FieldError& e) {
         throw DriverError(std::string("prefs.set: ") + e.what());
     }
-    return {{"value", prefValue(key, t)}};
+    // The store may refuse a value (and keeps the old one): that is no success.
+    const json now = prefValue(key, t);
+    if (!Prefs::hasKey(key) || (t == PrefType::Float ? now.get<double>() != static_cast<double>(static_cast<float>(v.get<double>()))
+                                                     : now != v))
+        throw DriverError("prefs.set: the store refused the value for '" + key + "'; it keeps " + jsonPrefix(now));
+    return {{"value", now}};
 }
 
 json cmdPrefsDump(Driver&, const json&) { return {{"prefs", Prefs::store().dump()}}; }
 
 json cmdEvents(Driver&, const json& r) {
     json out = json::array();
-    for (const auto& e : EventLog::since(r.value("since", uint64_t(0)))) out.push_back(e.toJson());
+    for (const auto& e : EventLog::since(static_cast<uint64_t>(integerIn(r, "since", 0, kMaxSequence, 0))))
+        out.push_back(e.toJson());
     return {{"events", out}};
 }
 
 json cmdLog(Driver&, const json& r) {
     json out = json::array();
-    for (const auto& l : Log::since(r.value("since", uint64_t(0))))
+    for (const auto& l : Log::since(static_cast<uint64_t>(integerIn(r, "since", 0, kMaxSequence, 0))))
         out.push_back({{"seq", l.seq}, {"level", toString(l.level)}, {"time", l.time}, {"text", l.text}});
     return {{"lines", out}};
 }
@@ -285,9 +310,7 @@ json cmdScene(Driver&, const json&) {
 
 json cmdTimescale(Driver&, const json& r) {
     if (r.contains("value")) {
-        const double v = detail::number(r["value"]);
-        if (!(v >= 0) || !std::isfinite(v)) throw DriverError("\"value\" must be a number of at least 0");
-        Time::setTimeScale(static_cast<float>(v));
+        Time::setTimeScale(static_cast<float>(numberIn(r, "value", 0, kMaxTimeScale)));
     }
     return {{"timeScale", Time::timeScale()}};
 }
@@ -334,6 +357,51 @@ const json& requireKey(const json& request, const char* key) {
     return *it;
 }
 
+namespace {
+
+std::string range(double low, double high) {
+    return fmt::format("{} to {}", low, high);
+}
+
+}  // namespace
+
+double numberIn(const json& request, const char* key, double low, double high, std::optional<double> def) {
+    auto it = request.find(key);
+    if (it == request.end()) {
+        if (def) return *def;
+        throw DriverError(std::string("missing \"") + key + "\"");
+    }
+    // JSON numbers are finite; the check is against the range alone, before any conversion.
+    if (!it->is_number() || !(it->get<double>() >= low && it->get<double>() <= high))
+        throw DriverError(std::string("\"") + key + "\" must be a number from " + range(low, high) + ", got " +
+                          jsonPrefix(*it));
+    return it->get<double>();
+}
+
+int64_t integerIn(const json& request, const char* key, int64_t low, int64_t high, std::optional<int64_t> def) {
+    auto it = request.find(key);
+    if (it == request.end()) {
+        if (def) return *def;
+        throw DriverError(std::string("missing \"") + key + "\"");
+    }
+    const std::string wanted = std::string("\"") + key + "\" must be a whole number from " + std::to_string(low) +
+                               " to " + std::to_string(high) + ", got " + jsonPrefix(*it);
+    if (it->is_number_unsigned()) {
+        if (it->get<uint64_t>() > static_cast<uint64_t>(high)) throw DriverError(wanted);
+        return static_cast<int64_t>(it->get<uint64_t>());
+    }
+    if (it->is_number_integer()) {
+        const int64_t v = it->get<int64_t>();
+        if (v < low || v > high) throw DriverError(wanted);
+        return v;
+    }
+    if (!it->is_number()) throw DriverError(wanted);
+    // A whole number written as a float ("n": 2.0): compared as a double first.
+    const double d = it->get<double>();
+    if (std::floor(d) != d || d < static_cast<double>(low) || d > static_cast<double>(high)) throw DriverError(wanted);
+    return static_cast<int64_t>(d);
+}
+
 GameObject& objectAt(const std::string& path) {
     GameObject* g = detail::findLive(path, false);
     if (!g) throw DriverError("no object at '" + path + "'");
@@ -356,9 +424,16 @@ void Driver::addCommand(const std::string& name, Handler handler) {
     commands()[name] = std::move(handler);
 }
 
+bool Driver::saveAtEnd() {
+    if (app_.saveProgress()) return true;
+    std::cerr << "vantorra drive: the progress of this session could not be saved: " << app_.saveProblem() << '\n';
+    return false;
+}
+
 bool Driver::runUntil(const std::function<bool()>& done, int64_t maxFrames) {
     for (int64_t i = 0; i < maxFrames; ++i) {
         if (done()) return true;
+        if (stopRequested()) throw DriverError("stopped by a signal");
         app_.engine().runFrame();
     }
     return done();
@@ -372,7 +447,8 @@ json Driver::handle(const json& request) {
         const std::string name = cmd.get<std::string>();
         if (name == "quit") {
             quit_ = true;
-            app_.prefs().commit();
+            if (!app_.saveProgress())
+                throw DriverError("saved progress could not be written: " + app_.saveProblem());
             return {{"ok", true}};
         }
         auto it = commands().find(name);
@@ -390,25 +466,56 @@ json Driver::handle(const json& request) {
 }
 
 json Driver::handleLine(const std::string& line) {
+    if (line.size() > kMaxLineBytes)
+        return {{"ok", false}, {"error", "request too long: at most " + std::to_string(kMaxLineBytes) + " bytes a line"}};
     json request;
     try {
-        request = json::parse(line);
-    } catch (const json::parse_error& e) {
+        request = readJson(line);
+    } catch (const JsonReadError& e) {
         return {{"ok", false}, {"error", std::string("not JSON: ") + e.what()}};
     }
     return handle(request);
 }
 
+namespace {
+
+// One line, kept only up to `limit` bytes (the rest is read and dropped, so
+// an endless line cannot fill the memory). False at the end of input.
+bool readLine(std::istream& in, std::string& line, size_t limit, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const auto c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < limit) line.push_back(static_cast<char>(c));
+        else tooLong = true;
+    }
+}
+
+}  // namespace
+
 int Driver::serve(std::istream& in, std::ostream& out) {
     std::string line;
+    bool tooLong = false;
     // The game ending itself (the quit page's yes) ends the session as closing the window would.
-    while (!quit_ && !app_.engine().quitRequested() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << handleLine(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    while (!quit_ && !app_.engine().quitRequested() && !stopRequested() && readLine(in, line, kMaxLineBytes, tooLong)) {
+        if (stopRequested()) break;
+        if (!tooLong && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const json answer = tooLong ? json{{"ok", false},
+                                           {"error", "request too long: at most " + std::to_string(kMaxLineBytes) +
+                                                         " bytes a line"}}
+                                    : handleLine(line);
+        out << answer.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
         out.flush();
     }
-    app_.prefs().commit();
-    return 0;
+    return saveAtEnd() ? 0 : 1;
 }
 
 }  // namespace vt

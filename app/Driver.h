@@ -5,7 +5,9 @@
 // way a scene or the engine would; it adds no rules of its own.
 
 #include <functional>
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -41,12 +43,22 @@ public:
     bool runUntil(const std::function<bool()>& done, int64_t maxFrames);
 
 private:
+    bool saveAtEnd();
     GameApp& app_;
     bool quit_ = false;
 };
 
+// A request line longer than this is answered with an error, unread.
+constexpr size_t kMaxLineBytes = 1 << 20;
+
 // Helpers for command handlers.
 const nlohmann::json& requireKey(const nlohmann::json& request, const char* key);
+// request[key], checked against low..high before it is converted; `def` when
+// the key is absent (else an error). Errors name the key and quote the value.
+double numberIn(const nlohmann::json& request, const char* key, double low, double high,
+                std::optional<double> def = std::nullopt);
+int64_t integerIn(const nlohmann::json& request, const char* key, int64_t low, int64_t high,
+                  std::optional<int64_t> def = std::nullopt);
 GameObject& objectAt(const std::string& path);
 Component& componentAt(const nlohmann::json& request);
 

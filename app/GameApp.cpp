@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/audio/AudioClips.h"
@@ -8,6 +10,7 @@
 #include "platform/core/Settings.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Notifications.h"
+#include "platform/services/Toast.h"
 
 namespace vt {
 
@@ -31,18 +34,66 @@ private:
 
 namespace {
 
+std::atomic<bool> g_stop{false};
+
+void onStopSignal(int) { g_stop = true; }
+
+constexpr const char* kNotSavedToast = "Saved progress is read-only: this run will not be saved";
+
 std::unique_ptr<PrefStore> openPrefs(const std::filesystem::path& dataDir) {
+    const auto file = dataDir / "prefs.sqlite3";
     try {
-        return std::make_unique<PrefStore>(dataDir / "prefs.sqlite3");
+        return std::make_unique<PrefStore>(file);
     } catch (const std::exception& e) {
-        // Locked by another copy of the game, or unreadable: play on without
-        // touching the file rather than risk the player's progress.
+        // A store or folder we may not write, or locked by another copy of
+        // the game: show the progress as it stands, never touch the file.
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            try {
+                auto store = std::make_unique<PrefStore>(file, PrefStore::ReadOnly::Yes);
+                Log::error("cannot write the saved progress ({}); it is shown read-only and this run will not be saved",
+                           e.what());
+                return store;
+            } catch (const std::exception& again) {
+                Log::error("cannot read the saved progress either ({})", again.what());
+            }
+        }
         Log::error("cannot open the saved progress ({}); this run will not save anything", e.what());
         return std::make_unique<PrefStore>();
     }
 }
 
+std::unique_ptr<PrefStore> memoryPrefs(const nlohmann::json& doc) {
+    auto store = std::make_unique<PrefStore>();
+    store->importJson(doc);
+    return store;
+}
+
 }  // namespace
+
+void installStopSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = onStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;  // no SA_RESTART: a blocked read returns, so the driver sees the stop
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+bool stopRequested() { return g_stop.load(); }
+
+bool GameApp::saveProgress() {
+    prefs_->commit();
+    if (prefs_->hasPendingWrites()) prefs_->commit();  // one last attempt
+    if (!prefs_->hasPendingWrites()) return true;
+    Log::error("the progress of this run could not be saved: {}", saveProblem());
+    return false;
+}
+
+std::string GameApp::saveProblem() const {
+    const std::string why = prefs_->lastCommitError();
+    return why.empty() ? std::string("the store did not take the changes") : why;
+}
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
@@ -58,7 +109,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     Settings::load(settings);
     if ((options_.touchAim || options_.headless) && !Settings::raw("input.aim")) Settings::set("input.aim", "touch");
 
-    prefs_ = openPrefs(options_.dataDir);
+    prefs_ = options_.memoryPrefs ? memoryPrefs(*options_.memoryPrefs) : openPrefs(options_.dataDir);
     Prefs::use(prefs_.get());
     Notifications::open(options_.dataDir / Notifications::kFileName);
 
@@ -90,6 +141,8 @@ bool GameApp::openFirstScene() {
         Log::error("the scene list assets/scenes/build.json is empty or missing");
         return false;
     }
+    // Said where the player looks, too: the run goes on, but nothing is kept.
+    if (prefs_->readOnly() && !options_.headless) Toast::show(kNotSavedToast);
     return engine_->loadSceneNow("0");
 }
 

@@ -10,11 +10,16 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/prefs/PrefStore.h"
 
 namespace vt {
 
 struct AppOptions {
+    // Replays: no file at all, the store starts from this export
+    // (PrefStore::exportJson) and nothing the run does is kept.
+    std::optional<nlohmann::json> memoryPrefs;
     bool headless = true;
     std::filesystem::path dataDir;      // empty: defaultDataDir()
     std::filesystem::path settingsFile; // empty: <dataDir>/settings.json
@@ -31,6 +36,12 @@ struct AppOptions {
 // $XDG_DATA_HOME/vantorra, else ~/.local/share/vantorra.
 std::filesystem::path defaultDataDir();
 
+// SIGTERM and SIGINT ask the run to stop: every loop (headless, window,
+// driver, autopilot) checks between frames and ends as it does on quit,
+// saving the progress. A blocked read of the driver's input is interrupted.
+void installStopSignals();
+bool stopRequested();
+
 class GameApp {
 public:
     // Throws std::runtime_error when the data folder cannot be created.
@@ -39,6 +50,11 @@ public:
 
     // Opens build position 0, as the game does at launch. False if it cannot.
     bool openFirstScene();
+
+    // Commits what is pending, with one more attempt if that fails. False
+    // (and logged) when progress of this run could not be written.
+    bool saveProgress();
+    std::string saveProblem() const;
 
     Engine& engine() { return *engine_; }
     PrefStore& prefs() { return *prefs_; }

@@ -7,6 +7,7 @@
 #include "app/Autopilot.h"
 #include "app/CampaignCommand.h"
 #include "app/GameApp.h"
+#include "app/Replay.h"
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
 
@@ -31,17 +32,66 @@ int tutorialAsked(const RunOptions& run) {
     return 0;
 }
 
+// The player plays the level in a window while the run is recorded; ends
+// with the level (or the window).
+int recordPlayer(const RunOptions& run, bool headless, int level, int gun, const std::filesystem::path& file) {
+    if (headless) {
+        std::cerr << "vantorra play: recording the player needs a window (or add --bot to record the autopilot)\n";
+        return 2;
+    }
+    GameApp app(appOptions(run, false));
+    ReplayRecorder recorder(file, replayHeader(app, level, gun, false));
+    if (!app.openFirstScene()) return 1;
+    if (!queueStartScene(run)) return 2;
+    if (gun >= 0) equipGunAsShop(gun);
+    recorder.attach();
+    LevelWatch watch(level);
+    WindowRunOptions wo;
+    wo.screenshot = run.screenshot;
+    wo.steadyStep = true;
+    WindowSession session(app, wo);
+    if (!session.ok()) return 1;
+    while (!watch.over() && session.frame()) {
+        recorder.afterFrame();
+        watch.afterFrame();
+    }
+    LevelReport report = watch.report();
+    if (!watch.over()) report.outcome = "quit";
+    std::cout << report.toJson().dump() << std::endl;
+    const bool written = recorder.finish(report);
+    const int code = session.finish();
+    if (!written || code != 0 || !app.saveProgress()) return 1;
+    return report.outcome == "won" ? 0 : 1;
+}
+
 }  // namespace
 
 int runPlay(const RunOptions& options, const PlayOptions& play) {
-    if (!play.bot) {
-        std::cerr << "vantorra play: only the autopilot plays here; add --bot\n";
+    if (!play.replay.empty()) {
+        if (play.bot || play.campaign || !play.record.empty()) {
+            std::cerr << "vantorra play: --replay plays a recording back; it takes no --bot, --campaign or --record\n";
+            return 2;
+        }
+        return runReplay(options, play.replay);
+    }
+    if (!play.bot && play.record.empty()) {
+        std::cerr << "vantorra play: only the autopilot plays here; add --bot (or --record FILE to record yourself)\n";
         return 2;
     }
-    if (play.campaign) return runCampaign(options, play);
+    if (play.campaign) {
+        if (!play.record.empty()) {
+            std::cerr << "vantorra play: --record takes one level, not the campaign\n";
+            return 2;
+        }
+        return runCampaign(options, play);
+    }
     RunOptions run = options;
     const int tutorial = tutorialAsked(run);
     const int level = tutorial ? 0 : levelAsked(run);
+    if (tutorial && !play.record.empty()) {
+        std::cerr << "vantorra play: --record takes a level (LevelN), not a tutorial\n";
+        return 2;
+    }
     if (level <= 0 && !tutorial) {
         std::cerr << "vantorra play: --scene " << run.scene << " is not a level (LevelN) or a tutorial (TutorialHelp1, TutorialHelp2)\n";
         return 2;
@@ -70,11 +120,17 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
     }
     if (headless && !run.screenshot.empty()) std::cerr << "vantorra: --screenshot needs a window; ignored headless\n";
 
+    if (!play.bot) return recordPlayer(run, headless, level, bot.gun, play.record);
+
     AppOptions ao = appOptions(run, headless);
     ao.touchAim = true;  // the autopilot drags; the player's mouse stays free
     GameApp app(ao);
+    std::optional<ReplayRecorder> recorder;
+    if (!play.record.empty()) recorder.emplace(play.record, replayHeader(app, level, bot.gun, true));
     if (!app.openFirstScene()) return 1;
     if (!queueStartScene(run)) return 2;
+    if (recorder) recorder->attach();
+    LevelWatch watch(level);
     const uint64_t seed = app.engine().seed();
     if (tutorial) std::cerr << "vantorra play: " << run.scene << ", seed " << seed << '\n';
     else std::cerr << "vantorra play: level " << level << ", seed " << seed << '\n';
@@ -84,12 +140,22 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
     WindowRunOptions wo;
     wo.screenshot = run.screenshot;
     wo.title = "Vantorra 3D (autopilot)";
+    wo.steadyStep = recorder.has_value();  // replays step 1/60 s a frame, in a window too
     const int shotCode = playFrames(app, headless, wo, [&](const FrameFn& frame) {
-        Autopilot pilot(frame, bot);
+        const FrameFn recorded = [&] {
+            const bool ok = frame();
+            recorder->afterFrame();
+            watch.afterFrame();
+            return ok;
+        };
+        Autopilot pilot(recorder ? recorded : frame, bot);
         report = playIt(pilot);
     });
     std::cout << report.toJson().dump() << std::endl;
+    // The replay judges by what the screens showed, as this watch saw it.
+    if (recorder && !recorder->finish(watch.report())) return 1;
     if (shotCode != 0) return 1;
+    if (!app.saveProgress()) return 1;
     return report.outcome == "won" ? 0 : 1;
 }
 

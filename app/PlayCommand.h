@@ -2,6 +2,7 @@
 // `vantorra play --bot`: the autopilot plays a level, in a window where
 // there is one, else headless, and prints one JSON line with the result.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,8 @@ struct PlayOptions {
     bool holdFire = false;  // the autopilot never shoots at a target
     std::optional<std::string> gun;  // --gun G: the shop's gun 0..7, bought and equipped before the level
     bool campaign = false;  // the whole game through its pages (app/CampaignCommand.h)
+    std::filesystem::path record;  // --record FILE: write a replay of the run (app/Replay.h)
+    std::filesystem::path replay;  // --replay FILE: play a recorded run back and check it
 };
 
 // Adds --bot, --hold-fire, --gun and --campaign to the play command.

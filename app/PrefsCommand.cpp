@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonRead.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace vt {
@@ -89,10 +90,8 @@ int prefsExport(const fs::path& dataDir, const fs::path& file) {
     const fs::path store = prefsFile(dataDir);
     try {
         if (!storeExists(store)) throw std::runtime_error(fmt::format("no saved prefs at {}", store.string()));
-        const PrefStore prefs(store);
-        if (const auto aside = prefs.movedAside())
-            throw std::runtime_error(fmt::format("{} was unreadable and has been moved to {}; nothing to export",
-                                                 store.string(), aside->string()));
+        // Only read: a damaged store is reported, and left for the game's start to recover.
+        const PrefStore prefs(store, PrefStore::ReadOnly::Yes);
         const nlohmann::json doc = prefs.exportJson();
         writeFileAtomically(file, doc.dump(2) + "\n");
         std::cerr << fmt::format("prefs export: wrote {} prefs from {} to {}\n", doc["prefs"].size(), store.string(),
@@ -109,8 +108,8 @@ int prefsImport(const fs::path& dataDir, const fs::path& file) {
     try {
         nlohmann::json doc;
         try {
-            doc = nlohmann::json::parse(readFile(file));
-        } catch (const nlohmann::json::parse_error& e) {
+            doc = readJson(readFile(file));
+        } catch (const JsonReadError& e) {
             throw std::runtime_error(fmt::format("{} is not valid JSON: {}", file.string(), e.what()));
         }
         // All of it checked before the store is even opened: a bad file changes nothing.
@@ -147,7 +146,7 @@ int prefsDump(const fs::path& dataDir, std::ostream& out) {
             out << "{}\n";
             return 0;
         }
-        const PrefStore prefs(store);
+        const PrefStore prefs(store, PrefStore::ReadOnly::Yes);
         out << prefs.dump().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         out.flush();
         if (!out) throw std::runtime_error("cannot write the output");

@@ -21,9 +21,18 @@ namespace vt {
 
 namespace {
 
-std::atomic<bool> g_stop{false};
+// Longer runs than this are a slip of the keyboard (or not a number at all:
+// "nan" passes a plain non-negative check).
+constexpr double kMaxRunSeconds = 1e7;
 
-void onSignal(int) { g_stop = true; }
+std::string checkRunSeconds(const std::string& text) {
+    char* end = nullptr;
+    const double d = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !std::isfinite(d) || d < 0 || d > kMaxRunSeconds)
+        return "--seconds must be a number of seconds from 0 to " + std::to_string(static_cast<int64_t>(kMaxRunSeconds)) +
+               ", got '" + text.substr(0, 40) + "'";
+    return {};
+}
 
 }  // namespace
 
@@ -68,13 +77,29 @@ bool queueStartScene(const RunOptions& run) {
         selected->set(level, liveScene());
     }
     SceneManager::loadScene(scene);
+    // "--scene 3": a build position is no scene name; the load refuses it.
+    if (!SceneManager::pendingScene()) {
+        Log::error("--scene {}: cannot be loaded", scene);
+        return false;
+    }
+    return true;
+}
+
+bool startSceneFailed(const RunOptions& run) {
+    const std::string wanted = run.level > 0 ? "Level" + std::to_string(run.level) : run.scene;
+    if (wanted.empty() || SceneManager::pendingScene()) return false;
+    if (SceneManager::activeSceneName() == wanted) return false;
+    Log::error("the scene '{}' named on the command line did not load", wanted);
     return true;
 }
 
 // Here rather than beside runPlay: the command-line library is slow to
 // compile, and this file has it already.
 void addPlayOptions(CLI::App& play, PlayOptions& o) {
-    play.add_flag("--bot", o.bot, "the autopilot plays (required)")->required();
+    play.add_flag("--bot", o.bot, "the autopilot plays (required, except to record the player or replay)");
+    play.add_option("--record", o.record, "write a replay of the run to FILE (the autopilot's, or the player's in a window)");
+    play.add_option("--replay", o.replay, "play the replay FILE back, frame for frame, and check it ends as recorded")
+        ->check(CLI::ExistingFile);
     play.add_flag("--hold-fire", o.holdFire, "the autopilot never fires (the level is lost)");
     play.add_option("--gun", o.gun, "buy and equip the gun shop's gun G (0 to 7) before the level");
     play.add_flag("--campaign", o.campaign, "play the whole game through its pages, level after level, from the saved progress");
@@ -91,7 +116,7 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
         ->excludes(scene);
     auto* frames = app.add_option("--frames", o.frames, "headless: stop after this many frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "headless: stop after this many seconds of unscaled time")
-        ->check(CLI::NonNegativeNumber)
+        ->check(CLI::Validator(checkRunSeconds, "SECONDS"))
         ->excludes(frames);
     app.add_option("--size", o.size, "screen size WxH (default 1280x800)");
     app.add_option("--screenshot", o.screenshot, "in a window: write a PNG of the last frame when the run ends");
@@ -149,7 +174,9 @@ int runGame(const RunOptions& run) {
         wo.frames = run.frames;
         wo.seconds = run.seconds;
         wo.screenshot = run.screenshot;
-        return runWindowed(app, wo);
+        const int code = runWindowed(app, wo);
+        if (!app.saveProgress()) return 1;
+        return code;
     }
     if (!headless) {
         // Nowhere to open a window: show what the game does, headless.
@@ -162,22 +189,29 @@ int runGame(const RunOptions& run) {
     if (!app.openFirstScene()) return 1;
     if (!queueStartScene(run)) return 2;
 
-    g_stop = false;
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     int64_t n = 0;
     Engine& engine = app.engine();
     const bool demo = run.level > 0 || run.scene.starts_with("Level");
     DemoPresser presser;
-    while (!g_stop && !engine.quitRequested() && (!limit || n < *limit)) {
+    bool checkedStart = false;
+    while (!stopRequested() && !engine.quitRequested() && (!limit || n < *limit)) {
         engine.runFrame();
         if (demo) presser.step();
         ++n;
+        if (!checkedStart && !SceneManager::pendingScene()) {
+            checkedStart = true;
+            if (startSceneFailed(run)) {
+                app.saveProgress();
+                return 2;
+            }
+        }
     }
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
     std::cout << "vantorra: " << n << " frames, " << Time::unscaledTime() << " s, scene '"
               << SceneManager::activeSceneName() << "', seed " << engine.seed() << '\n';
+    if (!app.saveProgress()) {
+        std::cerr << "vantorra: the progress of this run could not be saved: " << app.saveProblem() << '\n';
+        return 1;
+    }
     return 0;
 }
 

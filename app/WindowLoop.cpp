@@ -128,7 +128,7 @@ bool WindowSession::frame() {
     Engine& engine = app_.engine();
     for (;;) {
         window_->pumpEvents();
-        if (window_->closeRequested() || engine.quitRequested()) return false;
+        if (window_->closeRequested() || engine.quitRequested() || stopRequested()) return false;
         if (window_->takeGeometryChanged()) geometryDirty_ = true;
         if (geometryDirty_ && Clock::now() - lastGeometrySave_ >= kGeometrySaveEvery) {
             saveGeometry();
@@ -148,7 +148,9 @@ bool WindowSession::frame() {
         last_ = Clock::now() - budget_;  // the pause does not count as game time
     }
     const auto start = Clock::now();
-    engine.setFrameDelta(options_.fixedStep ? 1.f / 60.f : std::chrono::duration<float>(start - last_).count());
+    if (options_.beforeFrame) options_.beforeFrame();
+    engine.setFrameDelta(options_.fixedStep || options_.steadyStep ? 1.f / 60.f
+                                                                   : std::chrono::duration<float>(start - last_).count());
     last_ = start;
     engine.runFrame();
     ++frames_;
@@ -188,6 +190,7 @@ int playFrames(GameApp& app, bool headless, const WindowRunOptions& options,
     if (headless) {
         Engine& engine = app.engine();
         play([&engine] {
+            if (stopRequested()) return false;
             engine.runFrame();
             return !engine.quitRequested();
         });

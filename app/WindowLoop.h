@@ -28,6 +28,11 @@ struct WindowRunOptions {
     // Every frame is 1/60 s of game time and none waits: a windowed test
     // runs as fast as the renderer goes, the same frames on every machine.
     bool fixedStep = false;
+    // Every frame is 1/60 s of game time, paced as usual (recording and
+    // playing replays, which must step the same in a window and headless).
+    bool steadyStep = false;
+    // Runs after the window's events were taken in, just before each frame.
+    std::function<void()> beforeFrame;
 };
 
 class Window;

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         Log::setStderrLevel(LogLevel::Warn);
         return notificationsList(dir, std::cout);
     }
+    installStopSignals();
     try {
         if (drive->parsed()) return runDriver(run);
         if (play->parsed()) return runPlay(run, playOptions);

@@ -27,3 +27,7 @@ run_ctest --preset release -j"$jobs"
 cmake --preset asan -DVANTORRA_BENCH=OFF
 cmake --build build/asan -j"$jobs"
 run_ctest --preset asan -j"$jobs"
+
+# A few seconds of seeded fuzzing under the sanitizers (tools/fuzz.sh; each
+# target prints what it tried). A new target is a file in tools/fuzz/.
+bash tools/fuzz.sh build/asan --seconds 3 --seed 1

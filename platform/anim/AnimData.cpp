@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
+
+#include "platform/core/JsonRead.h"
 
 namespace vt {
 namespace {
@@ -26,7 +29,7 @@ public:
 
     // Requires an object whose keys are all in `allowed`.
     void expectKeys(std::initializer_list<std::string_view> allowed) const {
-        if (!j_.is_object()) fail("expected an object, got " + j_.dump());
+        if (!j_.is_object()) fail("expected an object, got " + jsonPrefix(j_));
         for (const auto& [key, value] : j_.items()) {
             if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
             std::string list;
@@ -43,35 +46,36 @@ public:
         return Node(j_.at(key), join(key), label_);
     }
     std::vector<Node> items() const {
-        if (!j_.is_array()) fail("expected a list, got " + j_.dump());
+        if (!j_.is_array()) fail("expected a list, got " + jsonPrefix(j_));
         std::vector<Node> out;
         for (size_t i = 0; i < j_.size(); ++i) out.emplace_back(j_[i], path_ + "[" + std::to_string(i) + "]", label_);
         return out;
     }
 
     float number() const {
-        if (!j_.is_number()) fail("expected a number, got " + j_.dump());
+        if (!j_.is_number()) fail("expected a number, got " + jsonPrefix(j_));
         const double d = j_.get<double>();
-        if (!std::isfinite(d)) fail("expected a finite number");
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+            fail("expected a number within the float range, got " + jsonPrefix(j_));
         return static_cast<float>(d);
     }
     float nonNegative() const {
         const float f = number();
-        if (f < 0) fail("must not be negative, got " + j_.dump());
+        if (f < 0) fail("must not be negative, got " + jsonPrefix(j_));
         return f;
     }
     int integer() const {
-        if (!j_.is_number_integer()) fail("expected a whole number, got " + j_.dump());
+        if (!j_.is_number_integer()) fail("expected a whole number, got " + jsonPrefix(j_));
         const long long v = j_.get<long long>();
         if (v < INT32_MIN || v > INT32_MAX) fail("integer out of range");
         return static_cast<int>(v);
     }
     bool boolean() const {
-        if (!j_.is_boolean()) fail("expected true or false, got " + j_.dump());
+        if (!j_.is_boolean()) fail("expected true or false, got " + jsonPrefix(j_));
         return j_.get<bool>();
     }
     std::string text() const {
-        if (!j_.is_string()) fail("expected a text, got " + j_.dump());
+        if (!j_.is_string()) fail("expected a text, got " + jsonPrefix(j_));
         return j_.get<std::string>();
     }
     std::string name() const {
@@ -80,7 +84,7 @@ public:
         return s;
     }
     Vector3 vector() const {
-        if (!j_.is_array() || j_.size() != 3) fail("expected [x, y, z], got " + j_.dump());
+        if (!j_.is_array() || j_.size() != 3) fail("expected [x, y, z], got " + jsonPrefix(j_));
         Vector3 v;
         for (int i = 0; i < 3; ++i) v[i] = Node(j_[static_cast<size_t>(i)], path_ + "[" + std::to_string(i) + "]", label_).number();
         return v;
@@ -301,8 +305,8 @@ json readJsonFile(const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw AnimDataError(file.string() + ": cannot open the file");
     try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
+        return readJson(in);
+    } catch (const JsonReadError& e) {
         throw AnimDataError(file.string() + ": not valid JSON: " + e.what());
     }
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Assets.h"
 #include "platform/core/EngineImpl.h"
 #include "platform/core/Log.h"
@@ -35,7 +36,7 @@ Engine::Engine(EngineOptions options) : impl_(std::make_unique<EngineImpl>(std::
     std::ifstream in(build);
     if (in) {
         try {
-            const auto doc = nlohmann::json::parse(in);
+            const auto doc = readJson(in);
             for (const auto& s : doc.at("scenes")) e.buildScenes.push_back(s.get<std::string>());
         } catch (const std::exception& ex) {
             Log::error("{}: {}", build.string(), ex.what());

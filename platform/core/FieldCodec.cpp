@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonRead.h"
 
 namespace vt {
 
@@ -17,11 +18,7 @@ const ResolveContext& liveScene() {
     return ctx;
 }
 
-std::string detail::describe(const nlohmann::json& j) {
-    std::string s = j.dump();
-    if (s.size() > 60) s = s.substr(0, 57) + "...";
-    return s;
-}
+std::string detail::describe(const nlohmann::json& j) { return jsonPrefix(j); }
 
 void detail::wrongType(const char* expected, const nlohmann::json& j) {
     throw FieldError(std::string("expected ") + expected + ", got " + describe(j));
@@ -30,6 +27,14 @@ void detail::wrongType(const char* expected, const nlohmann::json& j) {
 double detail::number(const nlohmann::json& j) {
     if (!j.is_number()) wrongType("a number", j);
     return j.get<double>();
+}
+
+float detail::floatNumber(const nlohmann::json& j) {
+    const double d = number(j);
+    // Below the midpoint between FLT_MAX and 2^128, a double rounds to a finite float.
+    static const double overflow = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (!(std::fabs(d) < overflow)) throw FieldError("number " + jsonPrefix(j) + " is outside the float range");
+    return static_cast<float>(d);
 }
 
 nlohmann::json detail::refToJson(const Object* target) {
@@ -77,8 +82,11 @@ long long detail::readInteger(const nlohmann::json& j, double low, double high, 
     if (!j.is_number()) wrongType("an integer", j);
     const double d = j.get<double>();
     if (std::floor(d) != d) wrongType("an integer", j);
-    if (j.is_number_unsigned() ? j.get<unsigned long long>() > highExact : (d < low || d > high))
-        throw FieldError("integer " + j.dump() + " is out of range");
+    // `high` is rounded to a double: for 64-bit types it is 2^63 or 2^64,
+    // itself out of range, so the top is excluded (d >= high + 1 for the rest).
+    const bool tooHigh = high >= 9.2e18 ? d >= high : d >= high + 1.0;
+    if (j.is_number_unsigned() ? j.get<unsigned long long>() > highExact : (d < low || tooHigh))
+        throw FieldError("integer " + jsonPrefix(j) + " is out of range");
     return j.is_number_integer() ? j.get<long long>() : static_cast<long long>(d);
 }
 

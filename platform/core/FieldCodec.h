@@ -45,6 +45,9 @@ namespace detail {
 std::string describe(const nlohmann::json& j);
 [[noreturn]] void wrongType(const char* expected, const nlohmann::json& j);
 double number(const nlohmann::json& j);
+// A number that fits a 32-bit float (a FieldError naming it otherwise:
+// converting a larger double is undefined, and would store infinity).
+float floatNumber(const nlohmann::json& j);
 // Path of a live object ("A/B/C"), or of a component ("A/B/C#Type").
 nlohmann::json refToJson(const Object* target);
 GameObject& resolveObject(const nlohmann::json& j, const ResolveContext& ctx, std::string* componentType);
@@ -88,7 +91,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static const char* typeName() { return "float"; }
     static nlohmann::json toJson(T v) { return detail::floatToJson(static_cast<double>(v)); }
-    static void fromJson(const nlohmann::json& j, T& v, const ResolveContext&) { v = static_cast<T>(detail::number(j)); }
+    static void fromJson(const nlohmann::json& j, T& v, const ResolveContext&) {
+        if constexpr (sizeof(T) < sizeof(double)) v = detail::floatNumber(j);
+        else v = static_cast<T>(detail::number(j));
+    }
 };
 
 template <class T> struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T> && !detail::NamedEnum<T>>> {
@@ -145,7 +151,7 @@ namespace detail {
 template <size_t N> std::array<float, N> floats(const nlohmann::json& j, const char* what, size_t minimum = N) {
     if (!j.is_array() || j.size() < minimum || j.size() > N) wrongType(what, j);
     std::array<float, N> out{};
-    for (size_t i = 0; i < j.size(); ++i) out[i] = static_cast<float>(number(j[i]));
+    for (size_t i = 0; i < j.size(); ++i) out[i] = floatNumber(j[i]);
     return out;
 }
 }  // namespace detail

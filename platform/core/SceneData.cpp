@@ -7,6 +7,7 @@
 
 #include "platform/core/Assets.h"
 #include "platform/core/EngineImpl.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Registry.h"
 
@@ -234,7 +235,12 @@ ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& pare
     if (j.contains("children")) {
         if (!j["children"].is_array()) fail(where, "\"children\" must be a list");
         ParseContext inner = ctx;
-        for (auto& c : j["children"]) d.children.push_back(parseObject(c, inner, path, false));
+        for (auto& c : j["children"]) {
+            d.children.push_back(parseObject(c, inner, path, false));
+            d.parsedCount += d.children.back().parsedCount;
+            if (d.parsedCount > kMaxSceneObjects)
+                fail(where, "expands to more than " + std::to_string(kMaxSceneObjects) + " objects");
+        }
     }
     return d;
 }
@@ -243,8 +249,8 @@ json readJsonFile(const std::filesystem::path& file, const std::string& label) {
     std::ifstream in(file);
     if (!in) throw SceneError(label + ": cannot be read");
     try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
+        return readJson(in);
+    } catch (const JsonReadError& e) {
         throw SceneError(label + ": not valid JSON: " + e.what());
     }
 }
@@ -272,6 +278,8 @@ std::shared_ptr<const ObjectDesc> detail::loadPrefabDesc(const std::string& name
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.descs.find(name); it != cache.descs.end()) return it->second;
     }
+    if (t_loading.size() >= static_cast<size_t>(kMaxPrefabDepth))
+        throw SceneError("prefab '" + name + "': prefabs nested more than " + std::to_string(kMaxPrefabDepth) + " deep");
     if (!t_loading.insert(name).second) throw SceneError("prefab '" + name + "' contains itself");
     struct Done {
         const std::string& n;
@@ -342,8 +350,12 @@ SceneDesc parseScene(nlohmann::json&& doc, const std::string& fileLabel) {
     if (doc.contains("name")) scene.name = readValue<std::string>(doc["name"], fileLabel, "name");
     if (!doc.contains("objects") || !doc["objects"].is_array()) throw SceneError(fileLabel + ": needs an \"objects\" list");
     ParseContext ctx{fileLabel, false};
-    for (auto& o : doc["objects"]) scene.roots.push_back(parseObject(o, ctx, "", false));
-    for (const auto& r : scene.roots) scene.objectCount += r.count();
+    for (auto& o : doc["objects"]) {
+        scene.roots.push_back(parseObject(o, ctx, "", false));
+        scene.objectCount += scene.roots.back().parsedCount;
+        if (scene.objectCount > kMaxSceneObjects)
+            throw SceneError(fileLabel + ": expands to more than " + std::to_string(kMaxSceneObjects) + " objects");
+    }
     return scene;
 }
 

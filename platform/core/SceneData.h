@@ -17,6 +17,12 @@ namespace vt {
 
 struct TypeInfo;
 
+// What one scene or prefab may expand to with every prefab inside it: more
+// is a mistake or an attack (prefabs holding copies of each other double at
+// every level), refused before the memory goes.
+constexpr size_t kMaxSceneObjects = 200'000;
+constexpr int kMaxPrefabDepth = 16;  // prefabs inside prefabs
+
 // A scene or prefab that cannot be loaded; the message names file, object path and field.
 class SceneError : public std::runtime_error {
 public:
@@ -53,6 +59,7 @@ struct ObjectDesc {
     std::vector<ObjectDesc> children;
     std::string where;  // "file: object 'path'"
     size_t count() const;  // objects in this tree
+    size_t parsedCount = 1;  // the same, kept up to date while parsing
 };
 
 struct SceneDesc {

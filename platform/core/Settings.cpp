@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace vt {
@@ -49,7 +50,7 @@ bool Settings::load(const std::filesystem::path& file) {
         clear();  // no file: every setting keeps its default
     } else {
         try {
-            loadJson(nlohmann::json::parse(in));
+            loadJson(readJson(in));
             Log::info("settings read from {}", file.string());
         } catch (const std::exception& e) {
             Log::error("settings file {} is not valid JSON ({}); using the defaults", file.string(), e.what());

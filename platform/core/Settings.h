@@ -8,7 +8,11 @@
 // Dotted keys ("ads.admob.fill_rate") reach into nested objects. A value of
 // the wrong type logs an error once and the default applies.
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <type_traits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +49,10 @@ public:
     static uint64_t generation();  // changes on every load or set
 };
 
+namespace detail {
+template <class T> bool numberFits(const nlohmann::json& j);
+}
+
 template <class T> class Setting {
 public:
     Setting(std::string key, T defaultValue, std::string help, bool secret = false)
@@ -55,6 +63,14 @@ public:
     T get() const {
         const auto value = Settings::raw(key_);
         if (!value) return default_;
+        // A number the type cannot hold is a wrong value like any other
+        // (converting it would be undefined).
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            if (!value->is_number() || !detail::numberFits<T>(*value)) {
+                reportBadType();
+                return default_;
+            }
+        }
         try {
             return value->template get<T>();
         } catch (const nlohmann::json::exception&) {
@@ -72,6 +88,22 @@ private:
 };
 
 namespace detail {
+template <class T> bool numberFits(const nlohmann::json& j) {
+    if constexpr (std::is_floating_point_v<T>) {
+        const double d = j.get<double>();
+        return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+    } else {
+        if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+        if (j.is_number_integer())
+            return j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                   (static_cast<uint64_t>(std::numeric_limits<T>::max()) >= static_cast<uint64_t>(INT64_MAX) ||
+                    j.get<int64_t>() <= static_cast<int64_t>(std::numeric_limits<T>::max()));
+        const double d = j.get<double>();
+        // Exclusive top: for 64-bit types the maximum rounds up to 2^63 or 2^64.
+        return std::floor(d) == d && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+               d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+    }
+}
 void reportBadSetting(const std::string& key, const nlohmann::json& defaultValue);
 }
 

@@ -134,6 +134,10 @@ void Input::injectFocus(bool focused) { injectInto().injectFocus(focused); }
 
 std::vector<std::string> Input::binding(std::string_view button) { return InputSystem::binding(button); }
 
+void Input::observeInjected(std::function<void(const InjectedInput&)> observer) {
+    injectInto().setObserver(std::move(observer));
+}
+
 void Input::clearInjected() {
     if (InputSystem* s = InputSystem::current()) s->clearInjected();
 }

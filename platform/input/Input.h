@@ -16,6 +16,7 @@
 // is held while it was injected itself or while any of its bound sources is
 // (bindings: Input::binding; the settings "input.bind.<button>").
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,17 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     float deltaTime = 0;
     int tapCount = 1;
+};
+
+// One injected event as it was queued (for recording replays).
+struct InjectedInput {
+    enum class Kind { Touch, Key, Pointer };
+    Kind kind = Kind::Touch;
+    int finger = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vector2 position;  // touch and pointer
+    std::string key;   // normalised name
+    bool down = false;
 };
 
 class Input {
@@ -102,6 +114,9 @@ public:
     static std::vector<std::string> binding(std::string_view button);
     // Drops injected events that have not reached an input step yet.
     static void clearInjected();
+    // Called with every event as it is injected, from any source; one at a
+    // time, empty to stop. Throws std::logic_error without a running engine.
+    static void observeInjected(std::function<void(const InjectedInput&)> observer);
 };
 
 // Parses "began", "moved", "stationary", "ended", "cancelled"/"canceled".

@@ -164,16 +164,21 @@ std::vector<std::string> InputSystem::keysWentDown() const {
 // ---- injection --------------------------------------------------------------
 
 void InputSystem::injectTouch(int fingerId, TouchPhase phase, Vector2 position) {
+    if (observer_) observer_({InjectedInput::Kind::Touch, fingerId, phase, position, {}, false});
     pending_.emplace_back(TouchEvent{fingerId, phase, position});
 }
 
 void InputSystem::injectKey(std::string_view name, bool down) {
     std::string n = normalised(name);
     if (n.empty()) throw std::invalid_argument("a key needs a name");
+    if (observer_) observer_({InjectedInput::Kind::Key, 0, TouchPhase::Began, {}, n, down});
     pending_.emplace_back(KeyEvent{std::move(n), down});
 }
 
-void InputSystem::injectPointerMove(Vector2 position) { pending_.emplace_back(PointerEvent{position}); }
+void InputSystem::injectPointerMove(Vector2 position) {
+    if (observer_) observer_({InjectedInput::Kind::Pointer, 0, TouchPhase::Began, position, {}, false});
+    pending_.emplace_back(PointerEvent{position});
+}
 
 void InputSystem::injectPadAxis(std::string_view axis, float value) {
     std::string n = normalised(axis);

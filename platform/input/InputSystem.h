@@ -71,7 +71,13 @@ public:
     static const std::vector<std::string>& boundButtons();
     // Trigger travel that presses ("pad lefttrigger" as a key) and that lets go again.
     static constexpr float kTriggerPress = 0.5f, kTriggerRelease = 0.35f;
+    void setObserver(std::function<void(const InjectedInput&)> observer) { observer_ = std::move(observer); }
     size_t pendingCount() const { return pending_.size(); }
+    // Drops queued events beyond the first `keep`: a replay in a window
+    // ignores what the real mouse and keyboard did meanwhile.
+    void dropPending(size_t keep) {
+        if (pending_.size() > keep) pending_.resize(keep);
+    }
 
     void sampleInput() override;
 
@@ -139,6 +145,7 @@ private:
     mutable std::map<std::string, std::vector<std::string>, std::less<>> bindingCache_;
     mutable uint64_t bindingGeneration_ = 0;
 
+    std::function<void(const InjectedInput&)> observer_;
     std::vector<Event> pending_;
     std::vector<Finger> fingers_;  // in the order they began
     std::vector<Touch> touches_;   // the fingers' touches, as game code reads them

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/Sqlite.h"
 
@@ -82,7 +83,7 @@ ValueMap parseImport(const nlohmann::json& doc) {
     const bool known = version->is_number_unsigned() ? version->get<std::uint64_t>() == kExportVersion
                                                      : version->get<std::int64_t>() == kExportVersion;
     if (!known)
-        importError(fmt::format("unsupported version {} (this build reads version {})", version->dump(), kExportVersion));
+        importError(fmt::format("unsupported version {} (this build reads version {})", jsonPrefix(*version), kExportVersion));
     const auto prefs = doc.find("prefs");
     if (prefs == doc.end() || !prefs->is_object()) importError("\"prefs\" is missing or not an object");
 
@@ -95,20 +96,20 @@ ValueMap parseImport(const nlohmann::json& doc) {
         if (value == entry.end()) importError(key, "\"value\" is missing");
         const std::string& t = type->get_ref<const std::string&>();
         if (t == "int") {
-            if (!value->is_number_integer()) importError(key, fmt::format("value {} is not an integer", value->dump()));
+            if (!value->is_number_integer()) importError(key, fmt::format("value {} is not an integer", jsonPrefix(*value)));
             const bool fits = value->is_number_unsigned()
                                   ? value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
                                   : value->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
                                         value->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
-            if (!fits) importError(key, fmt::format("value {} is outside the 32-bit int range", value->dump()));
+            if (!fits) importError(key, fmt::format("value {} is outside the 32-bit int range", jsonPrefix(*value)));
             out.emplace(key, static_cast<std::int32_t>(value->get<std::int64_t>()));
         } else if (t == "float") {
-            if (!value->is_number()) importError(key, fmt::format("value {} is not a number", value->dump()));
+            if (!value->is_number()) importError(key, fmt::format("value {} is not a number", jsonPrefix(*value)));
             const double d = value->get<double>();
-            if (!fitsFloat(d)) importError(key, fmt::format("value {} is outside the 32-bit float range", value->dump()));
+            if (!fitsFloat(d)) importError(key, fmt::format("value {} is outside the 32-bit float range", jsonPrefix(*value)));
             out.emplace(key, static_cast<float>(d));
         } else if (t == "text") {
-            if (!value->is_string()) importError(key, fmt::format("value {} is not a string", value->dump()));
+            if (!value->is_string()) importError(key, fmt::format("value {} is not a string", jsonPrefix(*value)));
             out.emplace(key, value->get<std::string>());
         } else {
             importError(key, fmt::format("unknown type {} (expected \"int\", \"float\" or \"text\")", quoteForLog(t)));
@@ -232,9 +233,12 @@ struct PrefStore::Impl {
     std::map<std::string, std::optional<Value>, std::less<>> pending;
     bool pendingClear = false;
     unsigned failedCommits = 0;
+    bool readOnly = false;
+    std::string lastCommitError;
 
     void open();
     void openAndCheck();
+    void readRows();
     void closeDb() {
         stmts.reset();
         db.close();
@@ -257,6 +261,15 @@ struct PrefStore::Impl {
 };
 
 void PrefStore::Impl::open() {
+    if (readOnly) {
+        try {
+            openAndCheck();
+        } catch (const sql::Error& e) {
+            if (!e.isCorruption()) throw;
+            throw Unusable(e.what());
+        }
+        return;
+    }
     if (file.has_parent_path()) fs::create_directories(file.parent_path());
     try {
         try {
@@ -282,8 +295,41 @@ void PrefStore::Impl::open() {
     openAndCheck();
 }
 
+namespace {
+
+// A WAL store in a folder nobody may write can't get its -shm file; with no
+// -wal there is nothing beyond the file itself, and SQLite may read it as
+// immutable.
+sql::Db openForReading(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) throw std::runtime_error(fmt::format("no saved prefs at {}", file.string()));
+    try {
+        sql::Db db = sql::Db::open(file, SQLITE_OPEN_READONLY);
+        // The -shm file is needed (and fails) at the first read, not at the open.
+        {
+            sql::Stmt probe(db, "SELECT count(*) FROM sqlite_schema");
+            probe.step();
+        }
+        return db;
+    } catch (const sql::Error& e) {
+        if (e.isCorruption()) throw;
+        fs::path wal = file;
+        wal += "-wal";
+        if (fs::exists(wal, ec)) throw;
+    }
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else uri += c;
+    }
+    uri += "?immutable=1";
+    return sql::Db::open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+}
+
+}  // namespace
+
 void PrefStore::Impl::openAndCheck() {
-    db = sql::Db::open(file);
+    db = readOnly ? openForReading(file) : sql::Db::open(file);
     sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
     // Closing the last connection normally checkpoints the -wal into the
     // file and deletes it, even when the file turned out to be garbage. Until
@@ -335,6 +381,11 @@ void PrefStore::Impl::openAndCheck() {
         if (others.step() && others.columnInt(0) > 0) throw Unusable("it holds other tables but no prefs table");
     }
 
+    if (readOnly) {
+        if (hasTable) readRows();
+        return;
+    }
+
     // WAL: a commit appends to the log and never rewrites pages in place, so
     // a crash mid-commit leaves the last complete transaction intact. With
     // WAL, synchronous=NORMAL skips the fsync per commit (fsync only at
@@ -373,7 +424,12 @@ void PrefStore::Impl::openAndCheck() {
     }
 
     stmts = std::make_unique<Statements>(db);
+    readRows();
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db.get(), kFrameBusyTimeoutMs);
+}
 
+void PrefStore::Impl::readRows() {
     sql::Stmt rows(db, "SELECT key, type, value FROM prefs");
     while (rows.step()) {
         if (rows.columnType(0) != SQLITE_TEXT) {
@@ -390,9 +446,6 @@ void PrefStore::Impl::openAndCheck() {
         }
         values.emplace(std::move(key), std::get<Value>(std::move(v)));
     }
-
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    sqlite3_busy_timeout(db.get(), kFrameBusyTimeoutMs);
 }
 
 void PrefStore::Impl::rollbackQuietly() noexcept {
@@ -414,6 +467,22 @@ PrefStore::PrefStore(fs::path file) : impl_(std::make_unique<Impl>()) {
         throw std::runtime_error(fmt::format("prefs: cannot open {}: {}", impl_->file.string(), e.what()));
     } catch (const fs::filesystem_error& e) {
         throw std::runtime_error(fmt::format("prefs: cannot open {}: {}", impl_->file.string(), e.what()));
+    }
+}
+
+PrefStore::PrefStore(fs::path file, ReadOnly) : impl_(std::make_unique<Impl>()) {
+    if (file.empty()) throw std::invalid_argument("prefs: empty store path");
+    impl_->file = std::move(file);
+    impl_->readOnly = true;
+    try {
+        impl_->open();
+    } catch (const Unusable& e) {
+        throw std::runtime_error(fmt::format("prefs: {} is damaged ({}); the game moves it aside when it next starts",
+                                             impl_->file.string(), e.what()));
+    } catch (const sql::Error& e) {
+        throw std::runtime_error(fmt::format("prefs: cannot read {}: {}", impl_->file.string(), e.what()));
+    } catch (const fs::filesystem_error& e) {
+        throw std::runtime_error(fmt::format("prefs: cannot read {}: {}", impl_->file.string(), e.what()));
     }
 }
 
@@ -481,9 +550,18 @@ void PrefStore::deleteAll() {
 
 bool PrefStore::hasPendingWrites() const { return impl_->pendingClear || !impl_->pending.empty(); }
 
+bool PrefStore::readOnly() const { return impl_->readOnly; }
+
+std::string PrefStore::lastCommitError() const { return impl_->lastCommitError; }
+
 void PrefStore::commit() {
     Impl& s = *impl_;
     if (!hasPendingWrites()) return;
+    if (s.readOnly) {
+        // Kept in memory for the rest of the run; never written.
+        s.lastCommitError = fmt::format("{} is open read-only", s.file.string());
+        return;
+    }
     if (s.db) {
         try {
             Statements& st = *s.stmts;
@@ -497,6 +575,7 @@ void PrefStore::commit() {
         } catch (const std::exception& e) {
             s.rollbackQuietly();
             ++s.failedCommits;
+            s.lastCommitError = e.what();
             if (s.failedCommits == 1 || s.failedCommits % kCommitFailureLogEvery == 0)
                 Log::error("prefs: could not save {} changes to {} (attempt {}): {}; keeping them and retrying next frame",
                            s.pending.size() + (s.pendingClear ? 1 : 0), s.file.string(), s.failedCommits, e.what());
@@ -505,6 +584,7 @@ void PrefStore::commit() {
         if (s.failedCommits > 0) Log::info("prefs: saved to {} again after {} failed attempts", s.file.string(), s.failedCommits);
         s.failedCommits = 0;
     }
+    s.lastCommitError.clear();
     s.pending.clear();
     s.pendingClear = false;
 }

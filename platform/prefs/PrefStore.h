@@ -33,6 +33,12 @@ public:
     // a fresh store starts (see movedAside()). Throws std::runtime_error when
     // the file can't be opened at all (permissions, locked, I/O error).
     explicit PrefStore(std::filesystem::path file);
+    // Opens an existing store only to read it: nothing is created, moved or
+    // written (commit() keeps the changes pending, see readOnly()). An
+    // unusable file throws std::runtime_error and is left as it is. For a
+    // store or folder the game may not write, and for tools that only look.
+    enum class ReadOnly { Yes };
+    PrefStore(std::filesystem::path file, ReadOnly);
     // Commits anything still pending, so a clean shutdown keeps the last frame.
     ~PrefStore();
     PrefStore(PrefStore&&) noexcept;
@@ -61,6 +67,9 @@ public:
     // tries again at the next commit.
     void commit();
     bool hasPendingWrites() const;
+    bool readOnly() const;
+    // Why the last commit did not save (empty after a successful one).
+    std::string lastCommitError() const;
 
     // {"key": value, ...} for eyes and tools; floats shown in their shortest
     // form. Not for saving: use exportJson().

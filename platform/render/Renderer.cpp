@@ -1,6 +1,11 @@
 #include "platform/render/Renderer.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <stdexcept>
 
 #include "platform/core/Camera.h"
@@ -198,6 +203,26 @@ RgbaImage Renderer::readFrame() {
     return image;
 }
 
+namespace {
+
+// Every write and the close checked (a full disk shows at the flush or the
+// close); a file left half-written is removed. Empty when all went well.
+std::string writeWholeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    if (!f) return std::strerror(errno);
+    std::string why;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) why = std::strerror(errno);
+    if (std::fclose(f) != 0 && why.empty()) why = std::strerror(errno);
+    if (!why.empty()) {
+        // Only a file of our own making: never a device such as /dev/full.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) std::filesystem::remove(file, ec);
+    }
+    return why;
+}
+
+}  // namespace
+
 ScreenshotResult Renderer::screenshot(const std::filesystem::path& file) {
     ScreenshotResult result;
     if (!impl_->window) {
@@ -205,8 +230,16 @@ ScreenshotResult Renderer::screenshot(const std::filesystem::path& file) {
         return result;
     }
     const RgbaImage image = readFrame();
-    if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
-        result.error = "cannot write " + file.string();
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), image.width * 4)) {
+        result.error = "cannot encode the screenshot as PNG";
+        return result;
+    }
+    if (const std::string why = writeWholeFile(file, png); !why.empty()) {
+        result.error = "cannot write " + file.string() + ": " + why;
         return result;
     }
     result.width = image.width;

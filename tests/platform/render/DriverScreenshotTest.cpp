@@ -60,6 +60,18 @@ protected:
     }
 };
 
+// A full disk shows only at the flush or the close: every write is checked.
+TEST_F(DriverScreenshot, AWriteThatFailsIsAnErrorNotASuccess) {
+    if (!Window::displayAvailable()) GTEST_SKIP() << "screenshots need a display (run under xvfb-run)";
+    for (const std::filesystem::path& file : {std::filesystem::path("/dev/full"), dataDir() / "no-such-folder" / "x.png"}) {
+        SCOPED_TRACE(file.string());
+        const json answer = ask({{"cmd", "screenshot"}, {"file", file.string()}});
+        EXPECT_EQ(answer.value("ok", true), false) << answer.dump();
+        EXPECT_NE(answer.value("error", "").find("cannot write"), std::string::npos) << answer.dump();
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "a device is never removed";
+}
+
 TEST_F(DriverScreenshot, DrawsTheSceneAsItStandsWithoutRunningAFrame) {
     if (!Window::displayAvailable()) GTEST_SKIP() << "screenshots need a display (run under xvfb-run)";
     const UpdateProbe& probe = buildUi();
