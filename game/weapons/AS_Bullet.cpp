@@ -207,11 +207,14 @@ void AS_Bullet::processHit(const RaycastHit& hit) {
         }
         target->OnHit(hit, *this);
         runningLength = Vector3::distance(pointShoot, transform().position());
-        touchWhatTheTriggerOverlaps();
     } else if (ParticleHit) {
         if (gameObject().name == kGranadeName) shakeMainCamera();
         spawnEffect(ParticleHit, hit, kImpactSeconds);
     }
+    // Wherever it lands (a wall or the ground included, which end the flight
+    // before the physics step could report a contact) the blast touches what
+    // its trigger overlaps there.
+    touchWhatTheTriggerOverlaps();
 
     const bool ends = DestroyWhenHit || hitcount >= HitCountMax || contains(DestroyerTag, tag);
     if (ends) destroyed = true;
