@@ -56,7 +56,7 @@ void DamageManager::HurtAnimation() {
 void DamageManager::Dead(int suffix) {
     if (dead_ || suffix < 0 || suffix >= static_cast<int>(deadbody.size())) return;
     dead_ = true;
-    targets::countKill(100);
+    targets::countKill(kKillReward);
 
     GameObject& soldier = gameObject();
     if (const PrefabRef& ragdoll = deadbody[static_cast<size_t>(suffix)]) {
