@@ -1,11 +1,12 @@
 // The fight's feedback on the HUD of "Level1", headless through the driver:
 // the area's enemies-left counter, the hit marker and the head-shot pop-up
 // of a head shot from the firing position, and the red rim on the side an
-// enemy shot comes from.
+// enemy shot comes from; and a tank's blow-up, heard and seen.
 
 #include "ScenarioSupport.h"
 #include "game/level/HitFeedback.h"
 #include "platform/core/Camera.h"
+#include "platform/visual/ParticleSystem.h"
 
 namespace vt::test {
 namespace {
@@ -74,6 +75,25 @@ TEST_F(HitFeedbackScenario, AnEnemyShotReddensTheRimOnItsSideOfTheView) {
         advance(0.7);  // faded again
         EXPECT_EQ(get(std::string("HUD/Edges/") + c.rim, "Image", "color")[3], 0);
     }
+}
+
+TEST_F(HitFeedbackScenario, ATankBlowsUpWithTheLevelsExplosionSoundAndAFlash) {
+    for (int area = 1; area <= 2; ++area) {
+        const int target = get("GameManager", "GameManager", "allTargetsList")[area - 1];
+        for (int k = 0; k < target; ++k) kill(area);
+        reachArea(area + 1);
+    }
+    const uint64_t mark = EventLog::lastSeq();
+    ok({{"cmd", "call"}, {"path", "Areas/Area3/A3Tank1"}, {"component", "Hit_Tank"}, {"operation", "BlastObject"}, {"args", json::array()}});
+    int explosions = 0;
+    for (const Event& e : EventLog::since(mark))
+        if (e.kind == "audio.play" && e.data["clip"] == "explosion") ++explosions;
+    EXPECT_EQ(explosions, 1);
+    ok({{"cmd", "frames"}, {"n", 2}});
+    GameObject* flash = GameObject::find("Areas/Area3/A3Tank1/Blast/Flash");
+    ASSERT_TRUE(flash) << "the blast has its flash";
+    EXPECT_GT(flash->getComponent<ParticleSystem>()->particleCount(), 0);
+    EXPECT_EQ(text("HUD/Popup"), "+200");
 }
 
 }  // namespace
