@@ -326,7 +326,7 @@ void UiSystemImpl::drawText(const Text& text, const LayoutFrame& frame, const Re
     const TextLayout& layout = text.layoutFor(wrapWidth);
     if (text.outlineColor.a > 0 && text.outlineWidth > 0) {
         Color rim = text.outlineColor;
-        rim.a *= alpha;
+        rim.a *= color.a;  // fades with the text, whichever alpha fades it
         const float w = text.outlineWidth;
         static constexpr float kAround[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
         for (const auto& d : kAround) {
