@@ -57,8 +57,8 @@ int HitFeedback::sideOf(const Transform& view, Vector3 source) {
     return local.y > 0 ? 2 : 3;
 }
 
-int HitFeedback::enemiesLeftInArea() {
-    if (const TrainMovement* train = findObjectOfType<TrainMovement>()) {
+int HitFeedback::enemiesLeftInArea(const TrainMovement* train) {
+    if (train) {
         const int area = train->currentArea;
         if (area < 1 || area > static_cast<int>(train->allTargetList.size())) return -1;
         return std::max(0, train->allTargetList[static_cast<size_t>(area - 1)] - TrainMovement::enemyCount);
@@ -69,6 +69,7 @@ int HitFeedback::enemiesLeftInArea() {
 }
 
 void HitFeedback::start() {
+    train_ = findObjectOfType<TrainMovement>();
     if (popup) popupHome_ = popup->rectTransform().anchoredPosition;
 }
 
@@ -100,7 +101,7 @@ void HitFeedback::update() {
     }
 
     if (enemiesLeft) {
-        const int left = enemiesLeftInArea();
+        const int left = enemiesLeftInArea(train_.get());
         enemiesLeft->setEnabled(left > 0);
         if (left > 0) enemiesLeft->text = fmt::format("ENEMIES LEFT {}", left);
     }

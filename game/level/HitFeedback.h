@@ -15,6 +15,7 @@ namespace vt {
 
 class Image;
 class Text;
+class TrainMovement;
 
 class HitFeedback : public Behaviour {
 public:
@@ -37,8 +38,9 @@ public:
 
     // The side of the view a world point lies on: 0 left, 1 right, 2 top, 3 bottom.
     static int sideOf(const Transform& view, Vector3 source);
-    // Enemies the current area still needs, or -1 outside an area.
-    static int enemiesLeftInArea();
+    // Enemies the current area still needs (of the train's areas on a train
+    // level), or -1 outside an area.
+    static int enemiesLeftInArea(const TrainMovement* train);
 
     float markerLeft() const { return markerLeft_; }
     float popupLeft() const { return popupLeft_; }
@@ -55,6 +57,7 @@ private:
     float markerLeft_ = 0, popupLeft_ = 0;
     float edgeLeft_[4] = {0, 0, 0, 0};
     Vector2 popupHome_;
+    Ref<TrainMovement> train_;  // looked up once: a train level counts its train's areas
 };
 
 }  // namespace vt
