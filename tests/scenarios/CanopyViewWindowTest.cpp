@@ -25,6 +25,8 @@ struct FiringLevel {
     int areas;
 };
 
+void PrintTo(const FiringLevel& l, std::ostream* os) { *os << "Level" << l.level; }
+
 const FiringLevel kLevels[] = {
     {1, "GameManager", "GameManager", "Areas/Area", 3},
     {6, "Train", "TrainMovement", "Train/Enemies/Area", 3},
