@@ -11,6 +11,8 @@
 #include "game/level/LevelSetUp.h"
 #include "game/progress/PrefKeys.h"
 #include "game/weapons/CamZoom.h"
+#include "game/weapons/CurrentGunHandling.h"
+#include "game/weapons/Gun.h"
 #include "game/weapons/InputControllerMobile.h"
 #include "platform/core/Camera.h"
 #include "platform/input/Input.h"
@@ -100,6 +102,16 @@ const GameObject* firstHit(Vector3 origin, Vector3 direction, float distance) {
         return &g;
     }
     return nullptr;
+}
+
+// The held gun is a semi-automatic one, ready, with its magazine spent: it
+// reloads at the next trigger pull (its last shot already counted down to 0).
+bool emptyRifleWaitsForAPull() {
+    const CurrentGunHandling* weapons = findObjectOfType<CurrentGunHandling>();
+    if (!weapons || weapons->selectedGun < 0 || weapons->selectedGun >= static_cast<int>(weapons->guns.size())) return false;
+    const GameObject* held = weapons->guns[static_cast<size_t>(weapons->selectedGun)].get();
+    const Gun* gun = held ? held->getComponent<Gun>() : nullptr;
+    return gun && gun->SemiAuto && gun->gunState == Gun::Ready && gun->Clip <= 0;
 }
 
 // "12/30" -> 12; -1 when the counter shows something else.
@@ -301,8 +313,10 @@ void Autopilot::trigger() {
             const bool onEngaged = on && within(*hit, *engagedObject);
             want = (want && !onEngaged) || onLead();
         }
-        // An empty magazine reloads by itself; the trigger waits for it.
-        if (want && hud->bulletsText && bulletsLeft(hud->bulletsText->text) == 0) want = false;
+        // An empty magazine reloads by itself; the trigger waits for it. A
+        // rifle that has just fired its last round is the exception: the
+        // next pull is what starts its reload.
+        if (want && hud->bulletsText && bulletsLeft(hud->bulletsText->text) == 0 && !emptyRifleWaitsForAPull()) want = false;
     }
     if (!want || !fireDown_) {
         setFire(want);

@@ -5,7 +5,9 @@
 #include "game/enemies/HitReaction.h"
 #include "game/enemies/TargetSupport.h"
 #include "platform/audio/AudioClipCodec.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Core.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/GuiTexture.h"
 
 namespace vt {
@@ -54,19 +56,33 @@ void DamageManager::HurtAnimation() {
 void DamageManager::Dead(int suffix) {
     if (dead_ || suffix < 0 || suffix >= static_cast<int>(deadbody.size())) return;
     dead_ = true;
-    targets::countKill(100);
+    targets::countKill(kKillReward);
 
     GameObject& soldier = gameObject();
     if (const PrefabRef& ragdoll = deadbody[static_cast<size_t>(suffix)]) {
         Transform& at = soldier.transform();
         GameObject& body = instantiate(ragdoll, at.position(), at.rotation(), at.parent());
         copyPose(at, body.transform());
+        topple(body);
         destroy(body, 8);
     } else {
         Log::error("soldier '{}': deadbody entry {} is empty; it dies without a ragdoll", soldier.path(), suffix);
     }
     destroy(soldier, 1);
     soldier.setActive(false);
+}
+
+// Left to itself an upright body stays standing; a shove at the shoulders,
+// away from the player's view, makes it fall over backwards where it stood.
+void DamageManager::topple(GameObject& body) {
+    const Camera* view = Camera::main();
+    Vector3 away = view ? body.transform().position() - view->transform().position() : body.transform().forward() * -1.f;
+    away.y = 0;
+    away = away.sqrMagnitude() > 1e-6f ? away.normalized() : Vector3::forward();
+    const Vector3 shoulders = body.transform().position() + Vector3::up() * kToppleHeight;
+    for (Rigidbody* part : body.getComponentsInChildren<Rigidbody>(false))
+        part->addForceAtPosition(away * (part->mass * kToppleSpeed), part == body.getComponent<Rigidbody>() ? shoulders : part->transform().position(),
+                                 ForceMode::Impulse);
 }
 
 // The ragdoll's parts take the pose of the soldier's parts of the same name,

@@ -39,6 +39,12 @@ private:
     void start() override;
     void update() override;
     static void copyPose(const Transform& from, Transform& to);
+    static void topple(GameObject& body);
+public:
+    static constexpr int kKillReward = 100;  // coins a soldier's death adds to the level's reward
+private:
+    static constexpr float kToppleHeight = 0.6f;  // metres above the body's centre
+    static constexpr float kToppleSpeed = 2.5f;   // m/s given to each part
 
     bool dead_ = false;  // Dead ran: nothing may count this soldier again
 };

@@ -92,7 +92,7 @@ Routine Enemy::StartShooting() {
     for (int shot = 1; shot <= 3; ++shot) {
         animate("shoot");
         shootVisible();
-        if (shot == 3) soldiers::hurtPlayerByEnemyShot();
+        if (shot == 3) soldiers::hurtPlayerByEnemyShot(gameObject());
         FireSound();
         co_await wait(1);
     }

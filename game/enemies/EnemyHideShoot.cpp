@@ -24,7 +24,7 @@ Routine EnemyHideShoot::StartShooting() {
     for (int shot = 1; shot <= 3; ++shot) {
         animate("shoot");
         shootVisible();
-        if (shot == 3) soldiers::hurtPlayerByEnemyShot();
+        if (shot == 3) soldiers::hurtPlayerByEnemyShot(gameObject());
         co_await wait(1);
     }
     animate("hide");
@@ -32,7 +32,7 @@ Routine EnemyHideShoot::StartShooting() {
     for (int shot = 1; shot <= 3; ++shot) {
         animate("shoot");
         shootVisible();
-        if (shot != 2) soldiers::hurtPlayerByEnemyShot();
+        if (shot != 2) soldiers::hurtPlayerByEnemyShot(gameObject());
         co_await wait(1);
     }
     animate("reload");

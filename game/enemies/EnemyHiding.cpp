@@ -174,7 +174,7 @@ Routine EnemyHiding::StartShooting() {
 Routine EnemyHiding::halfBurst() {
     for (int shot = 1; shot <= kShotsPerHalf; ++shot) {
         fire("shoot");
-        if (shot == kShotsPerHalf) soldiers::hurtPlayerByEnemyShot();
+        if (shot == kShotsPerHalf) soldiers::hurtPlayerByEnemyShot(gameObject());
         co_await wait(soldiers::kBurstShotGap);
     }
 }

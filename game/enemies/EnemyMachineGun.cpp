@@ -94,7 +94,7 @@ Routine EnemyMachineGun::StartShooting() {
         animate("shoot");
         FireSound();
         soldiers::fireMuzzle(gameObject());
-        if (shot == 6 || shot == kShotsPerBurst) soldiers::hurtPlayerByEnemyShot();
+        if (shot == 6 || shot == kShotsPerBurst) soldiers::hurtPlayerByEnemyShot(gameObject());
         co_await wait(soldiers::kBurstShotGap);
     }
     animate("reload");

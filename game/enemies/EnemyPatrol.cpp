@@ -97,7 +97,7 @@ Routine EnemyPatrol::StartShooting() {
     for (int shot = 1; shot <= kBurstShots; ++shot) {
         trigger("shoot");
         soldiers::fireMuzzle(gameObject());
-        if (shot == 6 || shot == kBurstShots) soldiers::hurtPlayerByEnemyShot();
+        if (shot == 6 || shot == kBurstShots) soldiers::hurtPlayerByEnemyShot(gameObject());
         co_await wait(soldiers::kBurstShotGap);
     }
     trigger("reload");

@@ -61,7 +61,7 @@ void EnemyShotGun::update() {
 
 void EnemyShotGun::shot() {
     soldiers::fireMuzzle(gameObject());
-    soldiers::hurtPlayer(kShotHurt);
+    soldiers::hurtPlayer(kShotHurt, gameObject());
     ShootAnimationCount();
 }
 

@@ -38,7 +38,7 @@ void EnemySniper::update() { isGrounded = soldiers::groundBelow(characterControl
 
 void EnemySniper::shot() {
     soldiers::fireMuzzle(gameObject());
-    soldiers::hurtPlayerByEnemyShot();
+    soldiers::hurtPlayerByEnemyShot(gameObject());
     ShootAnimationCount();
 }
 

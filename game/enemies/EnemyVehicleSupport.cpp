@@ -3,6 +3,7 @@
 #include "game/enemies/SceneSound.h"
 #include "game/level/CameraShakeNew.h"
 #include "game/level/HUD.h"
+#include "game/level/HitFeedback.h"
 #include "game/progress/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
@@ -40,6 +41,7 @@ void hurtPlayer(float value, const GameObject& source) {
         return;
     }
     hud->HurtPlayer(value);
+    HitFeedback::HurtFrom(source.transform().position());
 }
 
 }  // namespace vt::vehicles

@@ -3,9 +3,15 @@
 #include "game/enemies/DamageManager.h"
 #include "game/enemies/TargetSupport.h"
 #include "game/level/GameManager.h"
+#include "game/level/HitFeedback.h"
 #include "platform/ui/GuiTexture.h"
 
 namespace vt {
+namespace {
+
+constexpr int kHeadShotBonus = 150;  // on top of the kill
+
+}  // namespace
 
 void Hit_Head::reflect(Reflector<Hit_Head>& r) {
     r.base<AS_BulletHiter>();
@@ -28,7 +34,8 @@ void Hit_Head::OnHit(const RaycastHit& hit, AS_Bullet& bullet) {
     AddAudio(hit.point);
     AS_BulletHiter::OnHit(hit, bullet);
     GameManager::headShot += 1;
-    GameManager::levelReward += 150;
+    GameManager::levelReward += kHeadShotBonus;
+    HitFeedback::Kill(DamageManager::kKillReward + kHeadShotBonus, true);
 }
 
 }  // namespace vt

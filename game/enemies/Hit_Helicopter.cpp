@@ -2,6 +2,7 @@
 
 #include "game/enemies/DamageTables.h"
 #include "game/enemies/HelicopterAi.h"
+#include "game/enemies/SceneSound.h"
 #include "game/enemies/TargetSupport.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
@@ -36,6 +37,7 @@ void Hit_Helicopter::BlastObject() {
         ai->setEnabled(false);
     }
     if (blastParticle) blastParticle->setActive(true);
+    playSceneSound("rdxBlast");  // the level's explosion sound
     Rigidbody* body = heli.getComponent<Rigidbody>();
     if (body) body->mass = 10;
     if (MeshRenderer* mesh = targets::firstMesh(heli)) mesh->setMaterial(objectBlastMaterial);

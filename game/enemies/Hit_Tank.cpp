@@ -2,6 +2,7 @@
 
 #include "game/enemies/DamageTables.h"
 #include "game/enemies/EnemyTank.h"
+#include "game/enemies/SceneSound.h"
 #include "game/enemies/TargetSupport.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/visual/MaterialCodec.h"
@@ -45,6 +46,7 @@ void Hit_Tank::BlastObject() {
         ai->setEnabled(false);
     }
     if (blastParticle) blastParticle->setActive(true);
+    playSceneSound("rdxBlast");  // the level's explosion sound, as a blown barrel plays it
     Rigidbody* body = self.getComponent<Rigidbody>();
     if (body) body->mass = 10;
     if (MeshRenderer* mesh = targets::firstMesh(self)) mesh->setMaterial(objectBlastMaterial);

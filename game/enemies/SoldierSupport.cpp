@@ -4,6 +4,7 @@
 #include "game/enemies/EnemyShoot.h"
 #include "game/level/GameManager.h"
 #include "game/level/HUD.h"
+#include "game/level/HitFeedback.h"
 #include "platform/anim/Anim.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Core.h"
@@ -38,16 +39,17 @@ void setAnimCount(Transform* animated, int value) {
     if (Animator* animator = animatorOf(animated)) animator->setInteger("animCount", value);
 }
 
-void hurtPlayer(float value) {
+void hurtPlayer(float value, const GameObject& shooter) {
     HUD* hud = HUD::_instance.get();
     if (!hud) {
         Log::warn("an enemy shot of {} finds no HUD to hurt the player through", value);
         return;
     }
     hud->HurtPlayer(value);
+    HitFeedback::HurtFrom(shooter.transform().position());
 }
 
-void hurtPlayerByEnemyShot() { hurtPlayer(GameManager::PlayerHurtValueForEnemies); }
+void hurtPlayerByEnemyShot(const GameObject& shooter) { hurtPlayer(GameManager::PlayerHurtValueForEnemies, shooter); }
 
 EnemyShoot* muzzleOf(GameObject& soldier) { return soldier.getComponentInChildren<EnemyShoot>(true); }
 

@@ -27,9 +27,9 @@ void trigger(Transform* animated, std::string_view name);
 void setAnimCount(Transform* animated, int value);
 
 // HUD.HurtPlayer(value); a warning when the level has no HUD.
-void hurtPlayer(float value);
+void hurtPlayer(float value, const GameObject& shooter);
 // The level's per-shot value, GameManager.PlayerHurtValueForEnemies.
-void hurtPlayerByEnemyShot();
+void hurtPlayerByEnemyShot(const GameObject& shooter);
 
 // The soldier's muzzle (the first EnemyShoot among its children, itself
 // included), and one visible shot from it.

@@ -1,6 +1,7 @@
 #include "game/enemies/TargetSupport.h"
 
 #include "game/level/GameManager.h"
+#include "game/level/HitFeedback.h"
 #include "game/level/PlayerControls.h"
 #include "platform/core/Core.h"
 #include "platform/visual/MeshRenderer.h"
@@ -43,6 +44,7 @@ void countKill(int reward) {
     GameManager::EnemyCount += 1;
     GameManager::enemiesKilled += 1;
     GameManager::levelReward += reward;
+    HitFeedback::Kill(reward, false);
     if (GameManager::_instance) GameManager::_instance->CheckTargets();
     else Log::warn("a kill with no level controller in the scene; no area check");
 }

@@ -6,6 +6,7 @@
 #include "game/level/GroundCheck.h"
 #include "game/level/HUD.h"
 #include "game/level/HelicopterManager.h"
+#include "game/level/HitFeedback.h"
 #include "game/level/JeepMovement.h"
 #include "game/level/Pause.h"
 #include "game/level/PlayerAnimationEvents.h"
@@ -24,6 +25,7 @@ void registerLevelModule() {
     Registry::add<GroundCheck>("GroundCheck");
     Registry::add<HUD>("HUD");
     Registry::add<HelicopterManager>("HelicopterManager");
+    Registry::add<HitFeedback>("HitFeedback");
     Registry::add<JeepMovement>("JeepMovement");
     Registry::add<Pause>("Pause");
     Registry::add<PlayerAnimationEvents>("PlayerAnimationEvents");

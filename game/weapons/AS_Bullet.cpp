@@ -6,6 +6,7 @@
 #include "game/enemies/AS_BulletHiter.h"
 #include "game/enemies/LauncherBlast.h"
 #include "game/level/CameraShakeNew.h"
+#include "game/level/HitFeedback.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Core.h"
 #include "platform/physics/Collider.h"
@@ -66,6 +67,14 @@ float AS_Bullet::hitRayLength() const { return std::max(BulletRaylength * Time::
 AS_BulletHiter* AS_Bullet::receiverOf(GameObject& object) {
     if (auto* own = object.getComponent<AS_BulletHiter>()) return own;
     return object.transform().root().gameObject().getComponent<AS_BulletHiter>();
+}
+
+bool AS_Bullet::isEnemy(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        const std::string& tag = t->gameObject().tag;
+        if (tag == "Enemy" || tag == "TankAi" || tag == "HelicopterAi") return true;
+    }
+    return false;
 }
 
 bool AS_Bullet::isTerrain(const Collider& collider) {
@@ -194,6 +203,7 @@ void AS_Bullet::processHit(const RaycastHit& hit) {
     // Read before OnHit: a receiver may remove what was hit.
     const std::string tag = collider.gameObject().tag;
     const bool terrain = isTerrain(collider);
+    const bool enemy = isEnemy(collider.gameObject());
 
     transform().setPosition(hit.point);
     if (Rigidbody* body = hit.rigidbody.get())
@@ -206,12 +216,16 @@ void AS_Bullet::processHit(const RaycastHit& hit) {
             if (target->Blood) spawnEffect(target->Blood, hit, kBloodSeconds);
         }
         target->OnHit(hit, *this);
+        if (enemy) HitFeedback::Hit();
         runningLength = Vector3::distance(pointShoot, transform().position());
-        touchWhatTheTriggerOverlaps();
     } else if (ParticleHit) {
         if (gameObject().name == kGranadeName) shakeMainCamera();
         spawnEffect(ParticleHit, hit, kImpactSeconds);
     }
+    // Wherever it lands (a wall or the ground included, which end the flight
+    // before the physics step could report a contact) the blast touches what
+    // its trigger overlaps there.
+    touchWhatTheTriggerOverlaps();
 
     const bool ends = DestroyWhenHit || hitcount >= HitCountMax || contains(DestroyerTag, tag);
     if (ends) destroyed = true;

@@ -60,6 +60,8 @@ public:
     // Terrain: a collider flagged as terrain, or the level's ground (an object
     // tagged "GroundCollider").
     static bool isTerrain(const Collider& collider);
+    // A soldier or an enemy vehicle, or a part of one (what the hit marker answers to).
+    static bool isEnemy(const GameObject& object);
 
     static void reflect(Reflector<AS_Bullet>& r);
 

@@ -20,6 +20,8 @@ void CamZoom::reflect(Reflector<CamZoom>& r) {
     r.field("childCam2", &CamZoom::childCam2);
     r.field("zooming", &CamZoom::zooming);
     r.field("zoomValue", &CamZoom::zoomValue);
+    r.field("scopeMaxFov", &CamZoom::scopeMaxFov);
+    r.field("scopeFactor", &CamZoom::scopeFactor);
     r.op("CheckZoom", &CamZoom::CheckZoom);
     r.op("ZoomOut", &CamZoom::ZoomOut);
     r.op("SetZoomValue", &CamZoom::SetZoomValue);
@@ -72,9 +74,20 @@ void CamZoom::readZoomButton() {
 
 void CamZoom::update() {
     readZoomButton();
-    const float target = zooming ? zoomValue : defaultFov;
+    const float target = zooming ? zoomedFov() : defaultFov;
     for (Camera* cam : {getComponent<Camera>(), childCam1.get(), childCam2.get()})
         if (cam) cam->fieldOfView += (target - cam->fieldOfView) / 10;
+    // Up once the view has narrowed past the gun's plain zoom, so the round
+    // sight never frames a wide view.
+    const Camera* own = getComponent<Camera>();
+    showScope(zooming && scoped() && own && own->fieldOfView < zoomValue);
+}
+
+void CamZoom::showScope(bool shown) {
+    HUD* hud = HUD::ofLevel();
+    Transform* scope = hud ? hud->transform().find("Scope") : nullptr;
+    scopeShown_ = shown && scope;
+    if (scope && scope->gameObject().activeSelf() != scopeShown_) scope->gameObject().setActive(scopeShown_);
 }
 
 void CamZoom::CheckZoom() {

@@ -96,6 +96,7 @@ void CurrentGunHandling::assignBullets() {
 void CurrentGunHandling::SwitchCurrentGunFeautures() { assignBullets(); }
 
 void CurrentGunHandling::start() {
+    showGunPictures(guns::isLauncher(selectedGun));
     shooting = false;
     invoke("checkCurrentGun", 0.1f);
     invoke("ShowGunCounter", 0.2f);
@@ -256,6 +257,14 @@ void CurrentGunHandling::showGunPictures(bool launcher) const {
     if (!hud) return;
     setSprite(hud->shootButton, launcher ? hud->granadeShoot : hud->bulletShoot);
     setSprite(hud->weaponDisplay, launcher ? hud->launcherDisplay : hud->gunDisplay);
+    // The weapon box draws its picture from children named after the
+    // picture (the chain guns have one of their own where the box has it).
+    if (!hud->weaponDisplay) return;
+    const std::string& rifle = hud->gunDisplay;
+    std::string picture = launcher ? hud->launcherDisplay : rifle;
+    Transform& box = hud->weaponDisplay->transform();
+    if (!launcher && guns::isChainGun(selectedGun) && box.find(rifle + "_chaingun")) picture = rifle + "_chaingun";
+    for (Transform* child : box.children()) child->gameObject().setActive(child->gameObject().name == picture);
 }
 
 // ---- guns ---------------------------------------------------------------------------------

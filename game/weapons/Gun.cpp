@@ -144,9 +144,9 @@ void Gun::Shoot() {
     cooldowntime = now;
     if (SemiAuto) {
         ejectShell();
-        writeCounter();  // the count before this shot
         AmmoIn = 1;
         --Clip;
+        writeCounter();  // the count after this shot, in the frame of the shot
         return;
     }
     gunState = Cooldown;
@@ -210,6 +210,10 @@ void Gun::runReady() {
         setShown(GunMuzzle, false);
         weapons::writeCounter(0, ClipSize);
         startShootActive();
+        // The ring runs as long as this counter refresh does, so it is full
+        // when the counter and the crosshair come back (the bolt's own start
+        // of the ring, later, carries on from where it is).
+        if (guns::isRifle(gun)) enableReloadRing(true);
     }
     if (Clip <= 0) {
         gunState = ReloadStart;
@@ -306,11 +310,12 @@ void Gun::writeCounter() const {
     else weapons::writeCounter(Clip, ClipSize);
 }
 
-void Gun::enableReloadRing() const {
+void Gun::enableReloadRing(bool fromEmpty) const {
     const GameManager* level = GameManager::_instance.get();
     if (!level || !level->reloadImage) return;
     auto* ring = level->reloadImage->getComponent<GunReloadImage>();
     if (!ring) return;
+    if (fromEmpty && !(ring->enabled() && ring->coolingDown) && ring->loadingImage) ring->loadingImage->setFillAmount(0);
     ring->setEnabled(true);
     ring->coolingDown = true;
 }

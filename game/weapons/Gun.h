@@ -109,7 +109,8 @@ private:
     void play(const AudioClipRef& sound) const;
     void playWithSoundSetting(const AudioClipRef& sound) const;
     void writeCounter() const;
-    void enableReloadRing() const;
+    // fromEmpty: the ring starts afresh unless it is already filling.
+    void enableReloadRing(bool fromEmpty = false) const;
     int selectedGun() const;
     CurrentGunHandling* weaponSet() const;
 };

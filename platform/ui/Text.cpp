@@ -45,6 +45,9 @@ void Text::reflect(Reflector<Text>& r) {
     r.field("alignment", &Text::alignment);
     r.field("lineSpacing", &Text::lineSpacing);
     r.field("wrap", &Text::wrap);
+    r.field("outlineColor", &Text::outlineColor);
+    r.field("outlineWidth", &Text::outlineWidth);
+    r.field("hideWithParentImage", &Text::hideWithParentImage);
 }
 
 }  // namespace vt

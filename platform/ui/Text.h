@@ -22,6 +22,14 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     float lineSpacing = 1;
     bool wrap = true;
+    // A dark rim around each letter keeps a text readable on any backdrop
+    // (bright lights, sky): the text drawn at `outlineWidth` reference pixels
+    // around itself in this colour first. Alpha 0 (the default) draws none.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 2;
+    // A button's label: drawn only while the Image on its parent object is
+    // enabled, so a switched-off button leaves no caption behind.
+    bool hideWithParentImage = false;
 
     // The layout for the rect's current width (reference pixels).
     const TextLayout& layout() const;

@@ -318,11 +318,29 @@ void UiSystemImpl::drawImage(const Image& image, const LayoutFrame& frame, Rect 
 
 void UiSystemImpl::drawText(const Text& text, const LayoutFrame& frame, const Rect& gui, float alpha) {
     if (text.text.empty()) return;
+    if (text.hideWithParentImage) {
+        const Transform* parent = text.transform().parent();
+        const Image* button = parent ? parent->gameObject().getComponent<Image>() : nullptr;
+        if (button && !button->enabled()) return;
+    }
     const Vector2 pixels(frame.pixelsPerUnit * std::abs(frame.scale.x), frame.pixelsPerUnit * std::abs(frame.scale.y));
     const float wrapWidth = text.wrap && frame.size.x > 0 ? frame.size.x : 0.f;
     Color color = text.color;
     color.a *= alpha;
-    appendText(drawList, text.layoutFor(wrapWidth), text.alignment, gui, pixels, color, frame.rotation, text.id());
+    const TextLayout& layout = text.layoutFor(wrapWidth);
+    if (text.outlineColor.a > 0 && text.outlineWidth > 0) {
+        Color rim = text.outlineColor;
+        rim.a *= color.a;  // fades with the text, whichever alpha fades it
+        const float w = text.outlineWidth;
+        static constexpr float kAround[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+        for (const auto& d : kAround) {
+            Rect shifted = gui;
+            shifted.x += d[0] * w * pixels.x;
+            shifted.y += d[1] * w * pixels.y;
+            appendText(drawList, layout, text.alignment, shifted, pixels, rim, frame.rotation, text.id());
+        }
+    }
+    appendText(drawList, layout, text.alignment, gui, pixels, color, frame.rotation, text.id());
 }
 
 // ---- hits -------------------------------------------------------------------

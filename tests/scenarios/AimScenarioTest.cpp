@@ -85,12 +85,17 @@ TEST_F(AimScenario, TheHudZoomButtonZoomsTheMainCamera) {
     EXPECT_EQ(get("Helicopter/Turret/Main Camera", "CamZoom", "zooming"), false);
     ok({{"cmd", "click"}, {"path", "HUD/ZoomButton"}});
     EXPECT_EQ(get("Helicopter/Turret/Main Camera", "CamZoom", "zooming"), true);
+    EXPECT_FALSE(active("HUD/Scope")) << "the sight comes up only once the view has narrowed";
     advance(2);
-    const float zoomed = get("Helicopter/Turret/Main Camera", "CamZoom", "zoomValue").get<float>();
+    // The first rifle zooms through its scope: half its zoomed view.
+    const float zoomed = get("Helicopter/Turret/Main Camera", "CamZoom", "zoomValue").get<float>() / 2;
     EXPECT_NEAR(get("Helicopter/Turret/Main Camera", "Camera", "fieldOfView").get<float>(), zoomed, 0.05f);
     EXPECT_NEAR(get("Helicopter/Turret/Main Camera/ChildCam2", "Camera", "fieldOfView").get<float>(), zoomed, 0.05f);
+    EXPECT_TRUE(active("HUD/Scope"));
     ok({{"cmd", "click"}, {"path", "HUD/ZoomButton"}});
     EXPECT_EQ(get("Helicopter/Turret/Main Camera", "CamZoom", "zooming"), false);
+    ok({{"cmd", "frames"}, {"n", 1}});
+    EXPECT_FALSE(active("HUD/Scope"));
 }
 
 TEST_F(AimScenario, TheReloadRingIsTheLevelsReloadImageAndRestsEmpty) {

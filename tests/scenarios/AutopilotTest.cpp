@@ -21,13 +21,15 @@ protected:
         Engine& engine = app().engine();
         Autopilot pilot([this, &engine] {
             if (beforeFrame_) beforeFrame_();
+            const bool pullStartsReload = spentRifleReady();
             engine.runFrame();
-            GameObject* guns = GameObject::find("Helicopter/Turret/AllPlayerGuns");
-            Component* handling = guns ? guns->getComponent("CurrentGunHandling") : nullptr;
+            Component* handling = weaponSet();
             if (handling && handling->type().field("selectedGun")->get(*handling) == 5) tookLauncher_ = true;
-            // The frame after the counter shows an empty magazine the trigger is up.
+            // The frame after the counter shows an empty magazine the trigger
+            // is up, but for the one pull that starts a spent rifle's reload
+            // (its gun still ready, with no bullet in the magazine).
             const bool shooting = handling && handling->type().field("shooting")->get(*handling) == true;
-            if (shownEmpty_ && shooting) ++firedOnEmpty_;
+            if (shownEmpty_ && shooting && !pullStartsReload) ++firedOnEmpty_;
             GameObject* counter = GameObject::find("HUD/BulletsText");
             Component* text = counter && counter->activeInHierarchy() ? counter->getComponent("Text") : nullptr;
             shownEmpty_ = text && text->type().field("text")->get(*text).get<std::string>().rfind("0/", 0) == 0;
@@ -35,6 +37,19 @@ protected:
             return !(stopWhen_ && stopWhen_());
         }, options);
         return pilot.play(1);
+    }
+    static Component* weaponSet() {
+        GameObject* guns = GameObject::find("Helicopter/Turret/AllPlayerGuns");
+        return guns ? guns->getComponent("CurrentGunHandling") : nullptr;
+    }
+    // The held gun is ready with its magazine spent: the next pull starts its reload.
+    static bool spentRifleReady() {
+        Component* handling = weaponSet();
+        if (!handling) return false;
+        const int held = handling->type().field("selectedGun")->get(*handling).get<int>();
+        GameObject* heldGun = GameObject::find("Helicopter/Turret/AllPlayerGuns/Gun" + std::to_string(held));
+        Component* gun = heldGun ? heldGun->getComponent("Gun") : nullptr;
+        return gun && gun->type().field("gunState")->get(*gun) == 0 && gun->type().field("Clip")->get(*gun) == 0;
     }
     std::function<void()> beforeFrame_;
     std::function<bool()> stopWhen_;  // true ends the run there ("quit")

@@ -14,7 +14,7 @@ namespace vt::test {
 
 class Scenario : public AppFixture {
 protected:
-    Scenario() : AppFixture({.seed = 2024}) {
+    explicit Scenario(const EngineSetup& setup = {.seed = 2024}) : AppFixture(setup) {
         EXPECT_TRUE(app().openFirstScene());
         logStart_ = Log::lastSeq();  // what the first scene logs as it opens does not count
     }

@@ -48,7 +48,7 @@ TEST_F(WeaponsScenario, HoldingTheFireButtonFiresTheEquippedRifleUntilReleased) 
     const int left = clip();
     advance(0.5);
     EXPECT_EQ(clip(), left) << "released: no more shots";
-    EXPECT_EQ(get("HUD/BulletsText", "Text", "text"), std::to_string(left + 1) + "/30");
+    EXPECT_EQ(get("HUD/BulletsText", "Text", "text"), std::to_string(left) + "/30") << "the count after the last shot";
 }
 
 TEST_F(WeaponsScenario, TheDesktopFireButtonFiresToo) {

@@ -6,6 +6,7 @@
 // flight, and a rocket's blast on trigger contact.
 
 #include "game/enemies/AS_BulletHiter.h"
+#include "game/enemies/DamageManager.h"
 #include "game/enemies/Hit_Tank.h"
 #include "game/level/CameraShakeNew.h"
 #include "game/weapons/AS_Bullet.h"
@@ -455,6 +456,38 @@ TEST_F(BulletTest, ARocketEndsAtAWallOrTheGroundWithItsBlast) {
         EXPECT_EQ(objectsNamed("RocketBlast(Clone)"), 1);
         destroy(wall);
         destroy(*objectNamed("RocketBlast(Clone)"));
+        frames(1);
+    }
+}
+
+// A soldier standing beside the point where a rocket lands, inside its
+// trigger's reach but off the ray: the blast kills him whatever the ray hit.
+TEST_F(BulletTest, ARocketLandingBesideASoldierKillsHimWhateverItLandsOn) {
+    struct Case {
+        const char* what;
+        std::string tag;
+        bool terrainFlag;
+    };
+    for (const Case& c : {Case{"a wall", "Untagged", false}, Case{"the ground by tag", "GroundCollider", false},
+                          Case{"terrain", "Untagged", true}}) {
+        SCOPED_TRACE(c.what);
+        GameObject& surface = box("Surface", {0, 0, 10}, false, c.tag);
+        surface.getComponent<BoxCollider>()->isTerrain = c.terrainFlag;
+        GameObject& soldier = make("Soldier");
+        soldier.tag = "Enemy";
+        soldier.transform().setPosition({0.7f, 0, 8.6f});  // 0.76 m from the landing point, off the ray
+        soldier.addComponent<SphereCollider>().radius = 0.3f;
+        auto& damage = soldier.addComponent<DamageManager>();
+        frames(1);
+        const int hpBefore = damage.hp;
+        ASSERT_GT(hpBefore, 0);
+        const Ref<GameObject> rocket(&instantiate(PrefabRef::load("AS_Rocket"), {0, 0, 0}, Quaternion::identity()));
+        frames(1);
+        EXPECT_FALSE(rocket) << "the rocket ends where it lands";
+        EXPECT_EQ(damage.hp, 0) << "the soldier beside the landing point was not touched";
+        destroy(surface);
+        destroy(soldier);
+        if (GameObject* blast = objectNamed("RocketBlast(Clone)")) destroy(*blast);
         frames(1);
     }
 }

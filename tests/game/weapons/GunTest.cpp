@@ -77,13 +77,13 @@ void FireCycleTest::rifle(int n) {
     EXPECT_EQ(weapons_->totalGunBullets, c);
     EXPECT_EQ(counter(), full);
 
-    // The magazine, one shot per fire interval; the counter shows the count before each shot.
+    // The magazine, one shot per fire interval; the counter shows the count after each shot.
     weapons_->Shoot();
     const Burst first = runCounting(g, [&] { return g.gunState == Gun::ReloadStart; });
     EXPECT_EQ(first.shots(), static_cast<size_t>(c));
     EXPECT_TRUE(first.evenlySpaced(framesPerShot(row.fireRate))) << "one shot every " << framesPerShot(row.fireRate) << " frames";
     EXPECT_EQ(g.Clip, 0);
-    EXPECT_EQ(counter(), "1/" + std::to_string(c));
+    EXPECT_EQ(counter(), "0/" + std::to_string(c));
 
     // Dry: the gunner reloads, the counter reads empty and the crosshair goes.
     ASSERT_TRUE(runUntil([&] { return pose() == "Player_reload"; }, 10));
@@ -247,7 +247,7 @@ TEST_F(GunTest, ASemiAutomaticGunWithOneBulletFiresItThenOnlyStartsTheReload) {
     Gun& g = held();
     g.Clip = 1;
     g.Shoot();
-    EXPECT_EQ(counter(), "1/30");
+    EXPECT_EQ(counter(), "0/30") << "the shot's own count, in its frame";
     EXPECT_EQ(g.Clip, 0);
     EXPECT_EQ(g.gunState, Gun::Ready);
     EXPECT_EQ(logCount("played sound"), 1);
@@ -257,6 +257,57 @@ TEST_F(GunTest, ASemiAutomaticGunWithOneBulletFiresItThenOnlyStartsTheReload) {
     EXPECT_EQ(g.timefire, lastShot) << "an empty magazine fires nothing";
     EXPECT_EQ(logCount("played sound"), 1);
     EXPECT_EQ(g.gunState, Gun::ReloadStart);
+}
+
+// What the HUD shows through a reload, frame by frame: the counter reads the
+// last shot's count at once, then empty; the ring fills steadily from the
+// moment the magazine runs dry until the counter and crosshair come back,
+// which is when it is full.
+TEST_F(GunTest, TheReloadRingFillsOverTheReloadAndIsFullWhenTheCounterComesBack) {
+    build(0);
+    Gun& g = held();
+    ASSERT_TRUE(ring() && ring()->loadingImage);
+    g.Clip = 1;
+    g.Shoot();
+    EXPECT_EQ(counter(), "0/30");
+    advance(0.2);
+    g.Shoot();  // the pull that finds the magazine empty starts the reload
+    const int64_t dryAt = Time::frameCount();
+    const auto fill = [&] { return ring()->enabled() ? ring()->loadingImage->fillAmount() : 0.f; };
+
+    float lastFill = 0, fullest = 0;
+    int64_t ringStart = -1, ringEnd = -1, counterBack = -1;
+    for (int i = 0; i < 60 * 6 && (counterBack < 0 || ringEnd < 0); ++i) {
+        frames(1);
+        const float f = fill();
+        if (ringStart < 0 && ring()->enabled()) ringStart = Time::frameCount();
+        if (ringStart >= 0 && ringEnd < 0) {
+            if (!ring()->enabled()) {
+                ringEnd = Time::frameCount();
+            } else {
+                EXPECT_GE(f, lastFill) << "the ring never empties while it runs (frame " << Time::frameCount() << ")";
+            }
+        }
+        fullest = std::max(fullest, f);
+        lastFill = f;
+        if (counterBack >= 0) {
+            // Back: the ring has only a frame or two left.
+        } else if (counter() != "0/30") {
+            counterBack = Time::frameCount();
+        } else if (ringStart >= 0 && ringEnd < 0) {
+            EXPECT_FALSE(shown(hud_->cursor1)) << "no crosshair while reloading";
+        }
+    }
+    ASSERT_GE(ringStart, 0) << "the ring never started";
+    ASSERT_GE(counterBack, 0) << "the counter never came back";
+    EXPECT_EQ(counter(), std::to_string(g.Clip) + "/30");
+    EXPECT_TRUE(shown(hud_->cursor1));
+    EXPECT_GT(fullest, 0.95f) << "the ring fills all the way";
+    // It started as the magazine ran dry, well before the new one was in.
+    EXPECT_LE(ringStart - dryAt, 30);
+    EXPECT_LT(ringStart, counterBack - 60 * 3);
+    ASSERT_GE(ringEnd, 0) << "the ring never finished";
+    EXPECT_LE(std::abs(ringEnd - counterBack), 2) << "full when the counter returns";
 }
 
 TEST_F(GunTest, EachShotSpawnsItsBulletsAtTheBulletPointAndEjectsAShell) {

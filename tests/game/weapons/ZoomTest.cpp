@@ -68,25 +68,35 @@ TEST_F(ZoomTest, TheLauncherKeepsTheScenesZoom) {
     EXPECT_EQ(zoom_->zoomValue, 45.f);
 }
 
-TEST_F(ZoomTest, ZoomingWithGun2ApproachesItsViewByATenthPerFrame) {
-    build(2);
+// A rifle (a zoomed view of 30 or less) looks through its scope, which
+// halves that view again; a chain gun zooms to its own value.
+class ZoomViewTest : public ZoomTest, public ::testing::WithParamInterface<std::tuple<int, float, float>> {};
+
+TEST_P(ZoomViewTest, ZoomingApproachesTheGunsViewByATenthPerFrame) {
+    const auto [gun, zoomValue, view] = GetParam();
+    build(gun);
     advance(0.3);
-    ASSERT_EQ(zoom_->zoomValue, 22.f);
+    ASSERT_EQ(zoom_->zoomValue, zoomValue);
+    EXPECT_EQ(zoom_->scoped(), view < zoomValue);
     zoom_->CheckZoom();
     for (int i = 0; i < 30; ++i) {
         const float cam = camera_->fieldOfView, c1 = child1_->fieldOfView, c2 = child2_->fieldOfView;
         frames(1);
-        EXPECT_FLOAT_EQ(camera_->fieldOfView, cam + (22 - cam) / 10);
-        EXPECT_FLOAT_EQ(child1_->fieldOfView, c1 + (22 - c1) / 10);
-        EXPECT_FLOAT_EQ(child2_->fieldOfView, c2 + (22 - c2) / 10);
+        EXPECT_FLOAT_EQ(camera_->fieldOfView, cam + (view - cam) / 10);
+        EXPECT_FLOAT_EQ(child1_->fieldOfView, c1 + (view - c1) / 10);
+        EXPECT_FLOAT_EQ(child2_->fieldOfView, c2 + (view - c2) / 10);
     }
     frames(200);
-    EXPECT_NEAR(camera_->fieldOfView, 22, 1e-3);
+    EXPECT_NEAR(camera_->fieldOfView, view, 1e-3);
     zoom_->CheckZoom();  // back out to the starting view
     frames(200);
     EXPECT_NEAR(camera_->fieldOfView, 60, 1e-3);
     EXPECT_NEAR(child1_->fieldOfView, 60, 1e-3) << "the child cameras follow the main camera's start";
 }
+
+INSTANTIATE_TEST_SUITE_P(Guns, ZoomViewTest,
+                         ::testing::Values(std::make_tuple(2, 22.f, 11.f), std::make_tuple(0, 30.f, 15.f),
+                                           std::make_tuple(6, 35.f, 35.f)));
 
 TEST_F(ZoomTest, TheButtonTogglesAndMovesTheSecondChildCamera) {
     build(0);

@@ -148,6 +148,58 @@ TEST_F(TextTest, AlignmentPlacesLinesInTheRect) {
     }
 }
 
+TEST_F(TextTest, AnOutlineDrawsTheTextAroundItselfInItsColourFirst) {
+    auto& t = element(canvas(), "Counter", {}, {400, 200}).addComponent<Text>();
+    t.text = "29/30";
+    t.fontSize = 30;
+    t.color = Color(1, 1, 1, 0.5f);
+    frames(1);
+    ASSERT_EQ(ui().drawList().items.size(), 1u) << "no outline by default";
+    const Vector2 pen = ui().drawList().glyphs[0].pen;
+
+    t.outlineColor = Color(0, 0, 0, 0.8f);
+    t.outlineWidth = 2;
+    frames(1);
+    const DrawList& list = ui().drawList();
+    ASSERT_EQ(list.items.size(), 9u) << "eight copies around, then the text";
+    float left = 1e9f, right = -1e9f, up = 1e9f, down = -1e9f;
+    for (size_t i = 0; i < 8; ++i) {
+        const DrawItem& rim = list.items[i];
+        EXPECT_EQ(rim.color, Color(0, 0, 0, 0.4f)) << "the outline fades with the text";
+        const Vector2 at = list.glyphs[rim.firstGlyph].pen;
+        left = std::min(left, at.x - pen.x);
+        right = std::max(right, at.x - pen.x);
+        up = std::min(up, at.y - pen.y);
+        down = std::max(down, at.y - pen.y);
+    }
+    EXPECT_NEAR(left, -2, 1e-3f);
+    EXPECT_NEAR(right, 2, 1e-3f);
+    EXPECT_NEAR(up, -2, 1e-3f);
+    EXPECT_NEAR(down, 2, 1e-3f);
+    EXPECT_EQ(list.items[8].color, t.color);
+    EXPECT_EQ(list.glyphs[list.items[8].firstGlyph].pen, pen);
+}
+
+TEST_F(TextTest, AButtonsLabelGoesWithItsButtonsImage) {
+    Image& button = image(canvas(), "ZoomButton", {}, {110, 110});
+    auto& label = element(button.gameObject(), "Label", {}, {110, 110}).addComponent<Text>();
+    label.text = "ZOOM";
+    label.hideWithParentImage = true;
+    const auto texts = [&] {
+        size_t n = 0;
+        for (const DrawItem& d : ui().drawList().items) n += d.kind == DrawKind::Text ? 1 : 0;
+        return n;
+    };
+    frames(1);
+    EXPECT_EQ(texts(), 1u);
+    button.setEnabled(false);
+    frames(1);
+    EXPECT_EQ(texts(), 0u) << "the switched-off button leaves no caption";
+    label.hideWithParentImage = false;
+    frames(1);
+    EXPECT_EQ(texts(), 1u) << "an ordinary text stays";
+}
+
 TEST_F(TextTest, TextScalesWithTheCanvas) {
     restart(640, 400);
     auto& t = element(canvas(), "Label", {}, {400, 200}).addComponent<Text>();
