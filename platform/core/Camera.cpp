@@ -8,7 +8,8 @@
 namespace vt {
 
 Camera* Camera::main() {
-    for (GameObject* g : GameObject::findAllWithTag("MainCamera"))
+    // The tag index keeps this cheap: the game asks per enemy per frame.
+    for (GameObject* g : detail::activeWithTag("MainCamera"))
         for (Camera* c : g->getComponents<Camera>())
             if (c->isActiveAndEnabled()) return c;
     return nullptr;

@@ -279,6 +279,7 @@ std::vector<GameObject*> EngineImpl::adopt(std::vector<std::unique_ptr<GameObjec
     for (auto& o : objects) {
         GameObject* g = o.get();
         g->attached_ = true;
+        indexTag(*g);
         g->ownedIndex_ = owned.size();
         owned.push_back(std::move(o));
         if (!g->transform().parent()) newRoots.push_back(g);
@@ -360,6 +361,7 @@ void EngineImpl::destroyObjectNow(GameObject& obj) {
     for (GameObject* g : tree) {
         g->destroying_ = true;
         g->attached_ = false;  // out of every lookup from here on
+        unindexTag(*g);
         for (auto& c : g->components_) c->destroying_ = true;
     }
     // onDisable for everything that was live, then onDestroy.
@@ -387,6 +389,26 @@ void EngineImpl::destroyObjectNow(GameObject& obj) {
         doomedRoots = true;
     }
     doomed.insert(doomed.end(), tree.begin(), tree.end());
+}
+
+void EngineImpl::indexTag(GameObject& g) {
+    if (g.tag.slot_ != SIZE_MAX) return;
+    auto it = tagged.find(g.tag.value_);
+    if (it == tagged.end()) it = tagged.emplace(g.tag.value_, std::vector<GameObject*>{}).first;
+    g.tag.slot_ = it->second.size();
+    it->second.push_back(&g);
+}
+
+void EngineImpl::unindexTag(GameObject& g) {
+    if (g.tag.slot_ == SIZE_MAX) return;
+    auto it = tagged.find(g.tag.value_);
+    if (it != tagged.end() && g.tag.slot_ < it->second.size() && it->second[g.tag.slot_] == &g) {
+        std::vector<GameObject*>& list = it->second;
+        list[g.tag.slot_] = list.back();
+        list[g.tag.slot_]->tag.slot_ = g.tag.slot_;
+        list.pop_back();
+    }
+    g.tag.slot_ = SIZE_MAX;
 }
 
 void EngineImpl::finishDestroys() {

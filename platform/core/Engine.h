@@ -140,6 +140,8 @@ void forEachActiveObject(const std::function<void(GameObject&)>& f);
 GameObject* findFirstActive(const std::function<bool(GameObject&)>& match);
 // The object at a path from the scene root, optionally only through active objects.
 GameObject* findLive(std::string_view path, bool activeOnly);
+// The active objects with this tag, in the order a walk over the scene meets them.
+std::vector<GameObject*> activeWithTag(std::string_view tag);
 }  // namespace detail
 
 template <class T> T* findObjectOfType() {

@@ -166,6 +166,12 @@ struct EngineImpl {
     std::vector<std::unique_ptr<GameObject>> owned;
     std::unordered_map<const GameObject*, size_t> ownedIndex;
     std::vector<GameObject*> roots;
+    // The objects in the scene by tag, in no order (lookups put them in walk order).
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged;
     std::array<std::vector<Component*>, 4> hookLists;
     std::array<size_t, 4> hookHoles{};
     std::vector<ObjectId> pendingStart;
@@ -201,6 +207,9 @@ struct EngineImpl {
             }
         }
     }
+
+    void indexTag(GameObject& g);    // lists g under its tag
+    void unindexTag(GameObject& g);  // takes it off that list again
 
     // Hook list management.
     void addToHookLists(Component& c);

@@ -1,6 +1,7 @@
 // The frame order and the lifecycle rules game code relies on.
 
 #include "TestComponents.h"
+#include "platform/core/Camera.h"
 
 namespace vt::test {
 namespace {
@@ -263,6 +264,63 @@ TEST_F(LifecycleTest, LookupsSkipInactiveObjects) {
     EXPECT_EQ(GameObject::find("Root/Hidden/Deep"), &underHidden);
     EXPECT_EQ(GameObject::findAllWithTag("Enemy").size(), 3u);
     EXPECT_NE(findObjectOfType<Holder>(), nullptr);
+}
+
+// Lookups by tag come from an index kept by tag assignment, creation and
+// destruction; they must give what a walk over the scene would.
+TEST_F(LifecycleTest, LookupsByTagFollowTagChangesMovesAndDestructionInWalkOrder) {
+    auto& first = engine().createObject("First");
+    auto& second = engine().createObject("Second");
+    auto& a = engine().createObject("A", &second.transform());
+    auto& b = engine().createObject("B", &second.transform());
+    auto& deep = engine().createObject("Deep", &a.transform());
+    // Tagged in an order unlike the walk's.
+    for (GameObject* g : {&deep, &b, &a, &first}) g->tag = "Enemy";
+    const auto enemies = [] { return GameObject::findAllWithTag("Enemy"); };
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&first, &a, &deep, &b}));
+    EXPECT_EQ(GameObject::findWithTag("Enemy"), &first);
+
+    first.tag = "Friend";
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&a, &deep, &b}));
+    EXPECT_EQ(GameObject::findWithTag("Friend"), &first);
+    b.transform().setParent(&first.transform());
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&b, &a, &deep})) << "B now hangs under the first root";
+    a.setActive(false);
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&b}));
+    a.setActive(true);
+
+    destroy(a);
+    frames(1);
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&b}));
+    GameObject& spawned = engine().createObject("Spawned");
+    spawned.tag = "Enemy";
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&b, &spawned}));
+    EXPECT_EQ(GameObject::findWithTag("Nobody"), nullptr);
+    EXPECT_EQ(spawned.tag, "Enemy");
+    EXPECT_EQ(fmt::format("{}", spawned.tag), "Enemy");
+}
+
+TEST_F(LifecycleTest, TheMainCameraFollowsTagsEnablingAndDestruction) {
+    auto& one = engine().createObject("One");
+    auto& two = engine().createObject("Two");
+    Camera& c1 = one.addComponent<Camera>();
+    Camera& c2 = two.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(), nullptr) << "no camera is tagged";
+    two.tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), &c2);
+    one.tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), &c1) << "the first in walk order";
+    c1.setEnabled(false);
+    EXPECT_EQ(Camera::main(), &c2);
+    c1.setEnabled(true);
+    one.setActive(false);
+    EXPECT_EQ(Camera::main(), &c2);
+    one.setActive(true);
+    destroy(one);
+    frames(1);
+    EXPECT_EQ(Camera::main(), &c2);
+    two.tag = "Untagged";
+    EXPECT_EQ(Camera::main(), nullptr);
 }
 
 TEST_F(LifecycleTest, TransformKeepsTheWorldPoseWhenReparented) {
