@@ -23,7 +23,10 @@ Engine::Engine(EngineOptions options) : impl_(std::make_unique<EngineImpl>(std::
     if (g_current) throw std::logic_error("only one Engine may exist at a time");
     g_current = this;
     EngineImpl& e = *impl_;
-    if (!e.options.assetsDir.empty()) Assets::setDir(e.options.assetsDir);
+    if (!e.options.assetsDir.empty()) {
+        e.assetsBefore = Assets::dir();
+        Assets::setDir(e.options.assetsDir);
+    }
     e.seed = e.options.seed ? *e.options.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::initState(e.seed);
@@ -56,6 +59,9 @@ Engine::~Engine() {
     e.systems.clear();
     // Newest first: a system may lean on one made before it.
     while (!e.ownedSystems.empty()) e.ownedSystems.pop_back();
+    // The assets folder an engine was given lasts as long as the engine, so
+    // the next one (a benchmark after another) starts where the process would.
+    if (!e.assetsBefore.empty()) Assets::setDir(e.assetsBefore);
     g_current = nullptr;
 }
 

@@ -151,6 +151,7 @@ struct EngineImpl {
 
     EngineOptions options;
     uint64_t seed = 0;
+    std::filesystem::path assetsBefore;  // the folder chosen before this engine chose its own; empty: none chosen
 
     // Clocks.
     double time = 0, unscaledTime = 0;

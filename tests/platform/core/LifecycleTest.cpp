@@ -350,5 +350,22 @@ TEST_F(LifecycleTest, TransformKeepsTheWorldPoseWhenReparented) {
     EXPECT_EQ(c.transform().forward(), Vector3::right());
 }
 
+// Benchmarks and tests start engines over different assets folders one
+// after another; each must find the folder as it was before the last one.
+TEST(EngineAssets, AnEngineGivesBackTheAssetsFolderWhenItEnds) {
+    const std::filesystem::path before = Assets::dir();
+    const std::filesystem::path other = std::filesystem::temp_directory_path() / "vantorra-no-such-assets";
+    {
+        const auto engine = makeEngine({.assetsDir = other});
+        EXPECT_EQ(Assets::dir(), other);
+    }
+    EXPECT_EQ(Assets::dir(), before);
+    {
+        const auto engine = makeEngine({.assetsDir = {}});
+        EXPECT_EQ(Assets::dir(), before) << "an engine given no folder leaves it alone";
+    }
+    EXPECT_EQ(Assets::dir(), before);
+}
+
 }  // namespace
 }  // namespace vt::test
