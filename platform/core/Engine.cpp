@@ -399,6 +399,7 @@ void EngineImpl::destroyObjectNow(GameObject& obj) {
 
 void EngineImpl::indexTag(GameObject& g) {
     if (g.tag.slot_ != SIZE_MAX) return;
+    ++sceneChanges;
     auto it = tagged.find(g.tag.value_);
     if (it == tagged.end()) it = tagged.emplace(g.tag.value_, std::vector<GameObject*>{}).first;
     g.tag.slot_ = it->second.size();
@@ -407,6 +408,7 @@ void EngineImpl::indexTag(GameObject& g) {
 
 void EngineImpl::unindexTag(GameObject& g) {
     if (g.tag.slot_ == SIZE_MAX) return;
+    ++sceneChanges;
     auto it = tagged.find(g.tag.value_);
     if (it != tagged.end() && g.tag.slot_ < it->second.size() && it->second[g.tag.slot_] == &g) {
         std::vector<GameObject*>& list = it->second;

@@ -14,6 +14,8 @@
 
 namespace vt {
 
+class Camera;
+
 // Delayed calls of named operations (invoke / invokeRepeating).
 class Timers {
 public:
@@ -208,6 +210,13 @@ struct EngineImpl {
             }
         }
     }
+
+    // Counts changes that may change which camera is the main one (a
+    // component going live or not, a tag, the tree's order), so
+    // Camera::main() can keep its answer until one happens.
+    uint64_t sceneChanges = 0;
+    Camera* mainCamera = nullptr;
+    uint64_t mainCameraAt = UINT64_MAX;  // sceneChanges when mainCamera was found
 
     void indexTag(GameObject& g);    // lists g under its tag
     void unindexTag(GameObject& g);  // takes it off that list again

@@ -316,11 +316,20 @@ TEST_F(LifecycleTest, TheMainCameraFollowsTagsEnablingAndDestruction) {
     one.setActive(false);
     EXPECT_EQ(Camera::main(), &c2);
     one.setActive(true);
+    EXPECT_EQ(Camera::main(), &c1);
+    one.transform().setParent(&two.transform());
+    EXPECT_EQ(Camera::main(), &c2) << "under Two, One comes after it";
+    one.transform().setParent(nullptr);
     destroy(one);
     frames(1);
     EXPECT_EQ(Camera::main(), &c2);
     two.tag = "Untagged";
     EXPECT_EQ(Camera::main(), nullptr);
+    auto& three = engine().createObject("Three");
+    three.tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera& c3 = three.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(), &c3) << "a camera added to a tagged object";
 }
 
 TEST_F(LifecycleTest, TransformKeepsTheWorldPoseWhenReparented) {
