@@ -116,10 +116,14 @@ private:
 
 // ---- template implementations --------------------------------------------
 
+namespace detail {
+template <class T> T* componentAs(Component* c);  // below, once TypeInfo is known
+}  // namespace detail
+
 template <class T> T* GameObject::getComponent() const {
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::componentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -127,7 +131,7 @@ template <class T> std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -188,4 +192,27 @@ template <class T, class... Args> T& GameObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     return static_cast<T&>(attachComponent(std::move(c), Registry::ensure<T>()));
 }
+}  // namespace vt
+
+namespace vt {
+namespace detail {
+// `c` as a T, or null. Whether a registered type is a T never changes, so
+// the answer is kept per type (and thread): lookups run per component per
+// call, and a failing dynamic_cast compares type names on the way.
+template <class T> T* componentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const TypeInfo* type = c->typeInfoOrNull();
+        if (!type) return dynamic_cast<T*>(c);
+        thread_local std::vector<int8_t> known;  // by TypeInfo::index: 0 not asked yet, 1 a T, -1 not
+        if (type->index < known.size() && known[type->index] != 0)
+            return known[type->index] > 0 ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (type->index >= known.size()) known.resize(type->index + 1, 0);
+        known[type->index] = t ? 1 : -1;
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
 }  // namespace vt

@@ -359,6 +359,26 @@ TEST_F(LifecycleTest, TransformKeepsTheWorldPoseWhenReparented) {
     EXPECT_EQ(c.transform().forward(), Vector3::right());
 }
 
+// Lookups by type keep whether a registered type is a T after the first
+// ask; asking again (and through a base class) must give the same answers.
+TEST_F(LifecycleTest, ComponentLookupsByTypeAndBaseAnswerAlikeWhenAskedAgain) {
+    auto& g = engine().createObject("G");
+    Camera& camera = g.addComponent<Camera>();
+    Recorder& recorder = g.addComponent<Recorder>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(g.getComponent<Camera>(), &camera);
+        EXPECT_EQ(g.getComponent<Recorder>(), &recorder);
+        EXPECT_EQ(g.getComponent<Behaviour>(), &camera) << "the first behaviour";
+        EXPECT_EQ(g.getComponent<Component>(), &g.transform()) << "the transform comes first";
+        EXPECT_EQ(g.getComponent<Holder>(), nullptr);
+        EXPECT_EQ(g.getComponents<Behaviour>(), (std::vector<Behaviour*>{&camera, &recorder}));
+    }
+    destroy(camera);
+    frames(1);
+    EXPECT_EQ(g.getComponent<Behaviour>(), &recorder);
+}
+
 // Benchmarks and tests start engines over different assets folders one
 // after another; each must find the folder as it was before the last one.
 TEST(EngineAssets, AnEngineGivesBackTheAssetsFolderWhenItEnds) {
