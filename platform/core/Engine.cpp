@@ -51,6 +51,7 @@ Engine::Engine(EngineOptions options) : impl_(std::make_unique<EngineImpl>(std::
 Engine::~Engine() {
     EngineImpl& e = *impl_;
     e.asyncLoad.reset();
+    if (e.releasingLoad.valid()) e.releasingLoad.wait();
     const std::vector<GameObject*> roots = e.roots;
     for (GameObject* r : roots) e.destroyObjectNow(*r);
     e.finishDestroys();

@@ -198,6 +198,9 @@ struct EngineImpl {
     int activeSceneIndex = -1;
     std::optional<std::string> pendingLoad;
     std::unique_ptr<AsyncLoad> asyncLoad;
+    // A finished windowed load's description (thousands of small JSON values)
+    // is freed here, off the frame that switches the scene in.
+    std::future<void> releasingLoad;
     bool quit = false;
 
     // Runs a hook on every system; one that throws is logged and the frame goes on.
