@@ -81,6 +81,7 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
     LevelReport report;
     WindowRunOptions wo;
     wo.screenshot = run.screenshot;
+    wo.frameReport = run.frameReport;
     wo.title = "Vantorra 3D (autopilot)";
     const int shotCode = playFrames(app, headless, wo, [&](const FrameFn& frame) {
         Autopilot pilot(frame, bot);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,9 +27,11 @@ struct WindowRunOptions {
     // Every frame is 1/60 s of game time and none waits: a windowed test
     // runs as fast as the renderer goes, the same frames on every machine.
     bool fixedStep = false;
+    bool frameReport = false;  // print frame times and where they went (stderr) when the run ends
 };
 
 class Window;
+class FrameReport;
 
 // One window run taken a frame at a time, for loops that decide what each
 // frame does (the autopilot). runWindowed is this with a bound.
@@ -58,6 +61,8 @@ private:
     std::chrono::steady_clock::time_point last_{};
     int64_t frames_ = 0;
     bool finished_ = false;
+    std::unique_ptr<FrameReport> report_;  // when asked for
+    std::chrono::steady_clock::time_point lastStart_{};
 };
 
 // Hands `play` a function that runs one frame (false once the run must stop):

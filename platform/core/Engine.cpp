@@ -116,8 +116,18 @@ void Engine::runFrames(int64_t n) {
     for (int64_t i = 0; i < n; ++i) runFrame();
 }
 
+void Engine::setTimingFrames(bool on) { impl_->timingFrames = on; }
+const FramePhases& Engine::lastFramePhases() const { return impl_->phases; }
+void Engine::addPresentTime(double seconds) {
+    if (impl_->timingFrames) impl_->phases.present += seconds;
+}
+
 void Engine::runFrame() {
     EngineImpl& e = *impl_;
+    using PhaseClock = std::chrono::steady_clock;
+    const auto since = [](PhaseClock::time_point t) { return std::chrono::duration<double>(PhaseClock::now() - t).count(); };
+    const PhaseClock::time_point frameStart = e.timingFrames ? PhaseClock::now() : PhaseClock::time_point{};
+    if (e.timingFrames) e.phases = {};
     ++e.frame;
     Log::setFrame(e.frame);
     e.unscaledDeltaTime = e.options.headless ? EngineImpl::kFixedDelta : e.nextFrameDelta;
@@ -168,15 +178,25 @@ void Engine::runFrame() {
     e.runHookList(1, [](Component& c) { c.lateUpdate(); });
 
     // 7. render, then the GUI pass
+    PhaseClock::time_point phaseStart = e.timingFrames ? PhaseClock::now() : PhaseClock::time_point{};
     e.forEachSystem("render", [&](System& s) { s.render(); });
+    if (e.timingFrames) {
+        e.phases.render = since(phaseStart);
+        phaseStart = PhaseClock::now();
+    }
     e.runHookList(3, [](Component& c) { c.onGui(); });
     e.forEachSystem("gui", [&](System& s) { s.gui(); });
+    if (e.timingFrames) e.phases.ui = std::max(0.0, since(phaseStart) - e.phases.present);
 
     // 8. end of frame
     e.routines.runEndOfFrame(e.frame);
     e.processDestroys();
     e.processSceneLoads();
     e.forEachSystem("endOfFrame", [&](System& s) { s.endOfFrame(); });
+    if (e.timingFrames) {
+        e.phases.total = since(frameStart);
+        e.phases.simulation = std::max(0.0, e.phases.total - e.phases.render - e.phases.ui - e.phases.present);
+    }
 }
 
 // ---- hook lists -------------------------------------------------------------

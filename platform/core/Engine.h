@@ -61,6 +61,15 @@ public:
 
 struct EngineImpl;
 
+// Where one frame's wall-clock time went, in seconds (frame reports).
+struct FramePhases {
+    double simulation = 0;  // input, fixed steps, behaviours, routines, animation, end of frame
+    double render = 0;      // the systems' render pass (the 3D view)
+    double ui = 0;          // onGui and the systems' GUI pass, less presenting
+    double present = 0;     // handing the finished frame to the display
+    double total = 0;
+};
+
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -73,6 +82,11 @@ public:
 
     void runFrame();
     void runFrames(int64_t n);
+    // Off unless asked for: each frame's phases are timed (a few clock reads).
+    void setTimingFrames(bool on);
+    const FramePhases& lastFramePhases() const;
+    // Time the GUI pass spent presenting the frame (the renderer says).
+    void addPresentTime(double seconds);
     // Window mode: the measured length of the next frame (clamped to 0.1 s).
     void setFrameDelta(float unscaledSeconds);
 

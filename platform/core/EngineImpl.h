@@ -163,6 +163,8 @@ struct EngineImpl {
     double fixedAccumulator = 0;
     bool inFixedStep = false;
     int64_t frame = 0;
+    bool timingFrames = false;
+    FramePhases phases;
     static constexpr float kFixedDelta = 1.f / 60.f;
 
     // Objects.
