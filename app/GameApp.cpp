@@ -122,7 +122,9 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     engine_ = std::make_unique<Engine>(eo);
     committer_ = std::make_unique<PrefsCommitter>(*prefs_);
     engine_->addSystem(*committer_, SystemSlot::Commit);
-    AudioClips::prepareInBackground();  // synthesising every clip takes ~0.1 s; keep it off the first frames
+    // Synthesising every clip takes ~0.1 s: off the first frames where they are
+    // heard, and not at all headless, where nothing plays them.
+    if (!options_.headless) AudioClips::prepareInBackground();
     Log::info("data folder {}, seed {}", options_.dataDir.string(), engine_->seed());
 }
 

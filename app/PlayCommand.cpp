@@ -139,6 +139,7 @@ int runPlay(const RunOptions& options, const PlayOptions& play) {
     LevelReport report;
     WindowRunOptions wo;
     wo.screenshot = run.screenshot;
+    wo.frameReport = run.frameReport;
     wo.title = "Vantorra 3D (autopilot)";
     wo.steadyStep = recorder.has_value();  // replays step 1/60 s a frame, in a window too
     const int shotCode = playFrames(app, headless, wo, [&](const FrameFn& frame) {

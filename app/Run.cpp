@@ -120,6 +120,7 @@ void addRunOptions(CLI::App& app, RunOptions& o) {
         ->excludes(frames);
     app.add_option("--size", o.size, "screen size WxH (default 1280x800)");
     app.add_option("--screenshot", o.screenshot, "in a window: write a PNG of the last frame when the run ends");
+    app.add_flag("--frame-report", o.frameReport, "in a window: print frame times (p50/p95/p99/max) and where they went at the end");
 }
 
 // The headless demo of a level presses each intro panel's continue button
@@ -174,6 +175,7 @@ int runGame(const RunOptions& run) {
         wo.frames = run.frames;
         wo.seconds = run.seconds;
         wo.screenshot = run.screenshot;
+        wo.frameReport = run.frameReport;
         const int code = runWindowed(app, wo);
         if (!app.saveProgress()) return 1;
         return code;

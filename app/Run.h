@@ -24,6 +24,7 @@ struct RunOptions {
     std::optional<double> seconds;
     std::string size;  // "WxH"
     std::filesystem::path screenshot;  // PNG written when the run ends
+    bool frameReport = false;          // in a window: frame times and where they went, at the end
 };
 
 void addRunOptions(CLI::App& app, RunOptions& options);

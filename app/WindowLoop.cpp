@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/FrameReport.h"
 #include "app/GameApp.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Core.h"
@@ -116,10 +118,15 @@ WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app
     // Headless runs keep the silent backend; a window plays sound where a device opens.
     AudioSystem::get().setBackend(SdlAudioBackend::openOrSilent());
     budget_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, o.maxFps)));
+    if (o.frameReport) {
+        report_ = std::make_unique<FrameReport>();
+        app.engine().setTimingFrames(true);
+    }
     last_ = Clock::now() - budget_;  // the first frame counts as one of average length
 }
 
 WindowSession::~WindowSession() {
+    if (report_) app_.engine().setTimingFrames(false);
     if (window_ && !finished_) app_.engine().system<Renderer>().closeWindow();
 }
 
@@ -154,6 +161,14 @@ bool WindowSession::frame() {
     last_ = start;
     engine.runFrame();
     ++frames_;
+    if (report_) {
+        // A paused stretch starts the count again: it is no frame the player waited for.
+        const double interval = lastStart_ == Clock::time_point{} || start - lastStart_ > std::chrono::seconds(1)
+                                    ? engine.lastFramePhases().total
+                                    : std::chrono::duration<double>(start - lastStart_).count();
+        report_->add(interval, engine.lastFramePhases());
+        lastStart_ = start;
+    }
     if (!options_.fixedStep) std::this_thread::sleep_until(start + budget_);
     return true;
 }
@@ -164,6 +179,7 @@ int WindowSession::finish() {
     saveGeometry();
     if (muted_) setMuted(false);
     Log::info("window run: {} frames, {:.2f} s", frames_, Time::unscaledTime());
+    if (report_) std::cerr << report_->text() << std::flush;
     Renderer& renderer = app_.engine().system<Renderer>();
     int code = 0;
     if (!options_.screenshot.empty()) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,9 +34,11 @@ struct WindowRunOptions {
     bool steadyStep = false;
     // Runs after the window's events were taken in, just before each frame.
     std::function<void()> beforeFrame;
+    bool frameReport = false;  // print frame times and where they went (stderr) when the run ends
 };
 
 class Window;
+class FrameReport;
 
 // One window run taken a frame at a time, for loops that decide what each
 // frame does (the autopilot). runWindowed is this with a bound.
@@ -70,6 +73,8 @@ private:
     std::chrono::steady_clock::time_point lastGeometrySave_{};
     void saveGeometry();
     static void setMuted(bool muted);
+    std::unique_ptr<FrameReport> report_;  // when asked for
+    std::chrono::steady_clock::time_point lastStart_{};
 };
 
 // Hands `play` a function that runs one frame (false once the run must stop):

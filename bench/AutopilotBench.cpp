@@ -23,7 +23,7 @@ void BM_AutopilotLevel1(benchmark::State& state) {
         run.seed = 7;
         run.dataDir = makeTempDir("autopilot");
         AppOptions options = appOptions(run, true);
-        // The shipped assets, whichever folder an earlier benchmark's engine chose.
+        // The shipped assets, not the benchmarks' generated ones.
         options.assetsDir = test::EngineSetup{}.assetsDir;
         const auto app = test::makeApp(options);
         if (!app->openFirstScene() || !queueStartScene(run)) {

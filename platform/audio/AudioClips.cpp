@@ -15,6 +15,7 @@ namespace {
 struct Entry {
     AudioClips::Recipe recipe;
     int sampleRate = AudioClip::kDefaultSampleRate;
+    double seconds = 0;  // > 0: the length is known, so the clip defers its samples
     // Set by the first caller, who makes the clip; later callers wait on it.
     std::shared_future<AudioClipRef> made;
 };
@@ -27,7 +28,8 @@ struct Library {
     std::future<void> preparing;  // waited for at exit
 
     Library() {
-        for (auto& c : detail::builtInClips()) entries[c.name] = Entry{std::move(c.recipe), AudioClip::kDefaultSampleRate, {}};
+        for (auto& c : detail::builtInClips())
+            entries[c.name] = Entry{std::move(c.recipe), AudioClip::kDefaultSampleRate, c.seconds, {}};
     }
 };
 
@@ -55,9 +57,13 @@ AudioClipRef AudioClips::find(std::string_view name) {
     std::string clipName = it->first;
     const Recipe recipe = e.recipe;
     const int rate = e.sampleRate;
+    const double seconds = e.seconds;
     lock.unlock();
     try {
-        AudioClipRef clip = AudioClipRef::make(std::move(clipName), rate, recipe(rate));
+        AudioClipRef clip = seconds > 0 ? AudioClipRef::deferred(std::move(clipName), rate,
+                                                                 detail::builtInSampleCount(seconds, rate),
+                                                                 [recipe, rate] { return recipe(rate); })
+                                        : AudioClipRef::make(std::move(clipName), rate, recipe(rate));
         promise.set_value(clip);
         return clip;
     } catch (...) {
@@ -73,7 +79,7 @@ void AudioClips::prepareInBackground() {
     lib.preparing = std::async(std::launch::async, [] {
         for (const std::string& name : names()) {
             try {
-                find(name);
+                if (const AudioClipRef clip = find(name)) (void)clip->samples();
             } catch (const std::exception& e) {
                 Log::error("audio clip '{}' could not be made: {}", name, e.what());
             }
@@ -106,7 +112,7 @@ void AudioClips::add(std::string name, Recipe recipe, int sampleRate) {
     if (sampleRate < 1) throw std::invalid_argument("audio clip '" + name + "' needs a sample rate of at least 1");
     Library& lib = library();
     std::lock_guard lock(lib.mutex);
-    lib.entries[std::move(name)] = Entry{std::move(recipe), sampleRate, {}};  // a clip being made still completes for its callers
+    lib.entries[std::move(name)] = Entry{std::move(recipe), sampleRate, 0, {}};  // a clip being made still completes for its callers
 }
 
 }  // namespace vt

@@ -1,6 +1,9 @@
 #pragma once
 // AudioClips: the game's sounds by name. Every clip is synthesised here —
-// no sound files — on first use, and kept for the rest of the process.
+// no sound files — and kept for the rest of the process. A built-in clip
+// knows its length at once and makes its samples when first asked for them
+// (a mixer playing it, prepareInBackground); clips added with add() are made
+// on first use.
 //
 //   effects  "shot_rifle", "shot_chaingun", "shot_cannon", "rocket",
 //            "explosion", "hit", "reload", "bolt", "click", "hurt", "coin",
@@ -34,9 +37,10 @@ public:
     static std::vector<std::string> names();
     // Adds a clip (or replaces one, dropping what was made from the old recipe).
     static void add(std::string name, Recipe recipe, int sampleRate = AudioClip::kDefaultSampleRate);
-    // Makes every clip on a worker thread, so that first uses (a scene naming
-    // the music, say) do not stall a frame. A clip asked for while it is
-    // being made waits for it rather than making it twice.
+    // Makes every clip's samples on a worker thread, so that first plays (a
+    // scene's music, say) do not stall a frame; only worth it where the clips
+    // are heard. A clip asked for while it is being made waits for it rather
+    // than making it twice.
     static void prepareInBackground();
 };
 

@@ -469,15 +469,19 @@ std::vector<float> levelMusic(int rate) {
 
 }  // namespace
 
+size_t builtInSampleCount(double seconds, int rate) { return static_cast<size_t>(std::llround(seconds * rate)); }
+
+// The lengths repeat the recipes' own buffer lengths; the clip tests check
+// each against the samples made.
 std::vector<BuiltInClip> builtInClips() {
     return {
-        {"shot_rifle", rifleShot}, {"shot_chaingun", chaingunShot}, {"shot_cannon", cannonShot},
-        {"rocket", rocket},        {"explosion", explosion},       {"hit", bulletHit},
-        {"reload", reload},        {"bolt", bolt},                 {"click", click},
-        {"hurt", hurt},            {"coin", coin},                 {"star", star},
-        {"alert", alert},          {"rotor", rotor},               {"ambience", ambience},
-        {"buttonSound", buttonSound},
-        {"music_menu", menuMusic}, {"music_level", levelMusic},
+        {"shot_rifle", rifleShot, 0.45},   {"shot_chaingun", chaingunShot, 0.16}, {"shot_cannon", cannonShot, 1.0},
+        {"rocket", rocket, 1.4},           {"explosion", explosion, 2.2},         {"hit", bulletHit, 0.22},
+        {"reload", reload, 0.7},           {"bolt", bolt, 0.4},                   {"click", click, 0.06},
+        {"hurt", hurt, 0.45},              {"coin", coin, 0.5},                   {"star", star, 0.9},
+        {"alert", alert, 8 * 0.2},         {"rotor", rotor, 1.2},                 {"ambience", ambience, 6.0},
+        {"buttonSound", buttonSound, 0.12},
+        {"music_menu", menuMusic, 4 * (4 * 0.6)}, {"music_level", levelMusic, 4 * (4 * (60.0 / 140.0))},
     };
 }
 

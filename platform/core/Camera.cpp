@@ -3,15 +3,30 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineImpl.h"
 #include "platform/core/Registry.h"
 
 namespace vt {
 
 Camera* Camera::main() {
-    for (GameObject* g : GameObject::findAllWithTag("MainCamera"))
+    // Asked per enemy per frame: the answer is kept until something that
+    // could change it happens (see EngineImpl::sceneChanges).
+    Engine* engine = Engine::tryCurrent();
+    if (!engine) return nullptr;
+    EngineImpl& e = engine->impl();
+    if (e.mainCameraAt == e.sceneChanges) return e.mainCamera;
+    Camera* found = nullptr;
+    for (GameObject* g : detail::activeWithTag("MainCamera")) {
         for (Camera* c : g->getComponents<Camera>())
-            if (c->isActiveAndEnabled()) return c;
-    return nullptr;
+            if (c->isActiveAndEnabled()) {
+                found = c;
+                break;
+            }
+        if (found) break;
+    }
+    e.mainCamera = found;
+    e.mainCameraAt = e.sceneChanges;
+    return found;
 }
 
 int Camera::pixelWidth() const { return Engine::current().screenWidth(); }

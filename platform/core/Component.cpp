@@ -17,6 +17,7 @@ void Component::refreshLive() {
     if (shouldLive == live_) return;
     EngineImpl& e = Engine::current().impl();
     live_ = shouldLive;
+    ++e.sceneChanges;
     if (shouldLive) {
         guarded(*this, "onEnable", [&] { onEnable(); });
         if (!live_) return;  // onEnable switched it off again

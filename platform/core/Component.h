@@ -29,6 +29,7 @@ public:
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
     const TypeInfo& type() const { return *type_; }
+    const TypeInfo* typeInfoOrNull() const { return type_; }  // null until attached to an object
     const std::string& typeName() const;
 
     // True when the object is active in the hierarchy and, for behaviours, enabled.

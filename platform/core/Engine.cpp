@@ -24,7 +24,10 @@ Engine::Engine(EngineOptions options) : impl_(std::make_unique<EngineImpl>(std::
     if (g_current) throw std::logic_error("only one Engine may exist at a time");
     g_current = this;
     EngineImpl& e = *impl_;
-    if (!e.options.assetsDir.empty()) Assets::setDir(e.options.assetsDir);
+    if (!e.options.assetsDir.empty()) {
+        e.assetsBefore = Assets::dir();
+        Assets::setDir(e.options.assetsDir);
+    }
     e.seed = e.options.seed ? *e.options.seed
                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     Random::initState(e.seed);
@@ -49,6 +52,7 @@ Engine::Engine(EngineOptions options) : impl_(std::make_unique<EngineImpl>(std::
 Engine::~Engine() {
     EngineImpl& e = *impl_;
     e.asyncLoad.reset();
+    if (e.releasingLoad.valid()) e.releasingLoad.wait();
     const std::vector<GameObject*> roots = e.roots;
     for (GameObject* r : roots) e.destroyObjectNow(*r);
     e.finishDestroys();
@@ -57,6 +61,9 @@ Engine::~Engine() {
     e.systems.clear();
     // Newest first: a system may lean on one made before it.
     while (!e.ownedSystems.empty()) e.ownedSystems.pop_back();
+    // The assets folder an engine was given lasts as long as the engine, so
+    // the next one (a benchmark after another) starts where the process would.
+    if (!e.assetsBefore.empty()) Assets::setDir(e.assetsBefore);
     g_current = nullptr;
 }
 
@@ -110,8 +117,18 @@ void Engine::runFrames(int64_t n) {
     for (int64_t i = 0; i < n; ++i) runFrame();
 }
 
+void Engine::setTimingFrames(bool on) { impl_->timingFrames = on; }
+const FramePhases& Engine::lastFramePhases() const { return impl_->phases; }
+void Engine::addPresentTime(double seconds) {
+    if (impl_->timingFrames) impl_->phases.present += seconds;
+}
+
 void Engine::runFrame() {
     EngineImpl& e = *impl_;
+    using PhaseClock = std::chrono::steady_clock;
+    const auto since = [](PhaseClock::time_point t) { return std::chrono::duration<double>(PhaseClock::now() - t).count(); };
+    const PhaseClock::time_point frameStart = e.timingFrames ? PhaseClock::now() : PhaseClock::time_point{};
+    if (e.timingFrames) e.phases = {};
     ++e.frame;
     Log::setFrame(e.frame);
     e.unscaledDeltaTime = e.options.headless ? EngineImpl::kFixedDelta : e.nextFrameDelta;
@@ -162,15 +179,25 @@ void Engine::runFrame() {
     e.runHookList(1, [](Component& c) { c.lateUpdate(); });
 
     // 7. render, then the GUI pass
+    PhaseClock::time_point phaseStart = e.timingFrames ? PhaseClock::now() : PhaseClock::time_point{};
     e.forEachSystem("render", [&](System& s) { s.render(); });
+    if (e.timingFrames) {
+        e.phases.render = since(phaseStart);
+        phaseStart = PhaseClock::now();
+    }
     e.runHookList(3, [](Component& c) { c.onGui(); });
     e.forEachSystem("gui", [&](System& s) { s.gui(); });
+    if (e.timingFrames) e.phases.ui = std::max(0.0, since(phaseStart) - e.phases.present);
 
     // 8. end of frame
     e.routines.runEndOfFrame(e.frame);
     e.processDestroys();
     e.processSceneLoads();
     e.forEachSystem("endOfFrame", [&](System& s) { s.endOfFrame(); });
+    if (e.timingFrames) {
+        e.phases.total = since(frameStart);
+        e.phases.simulation = std::max(0.0, e.phases.total - e.phases.render - e.phases.ui - e.phases.present);
+    }
 }
 
 // ---- hook lists -------------------------------------------------------------
@@ -280,6 +307,7 @@ std::vector<GameObject*> EngineImpl::adopt(std::vector<std::unique_ptr<GameObjec
     for (auto& o : objects) {
         GameObject* g = o.get();
         g->attached_ = true;
+        indexTag(*g);
         g->ownedIndex_ = owned.size();
         owned.push_back(std::move(o));
         if (!g->transform().parent()) newRoots.push_back(g);
@@ -361,6 +389,7 @@ void EngineImpl::destroyObjectNow(GameObject& obj) {
     for (GameObject* g : tree) {
         g->destroying_ = true;
         g->attached_ = false;  // out of every lookup from here on
+        unindexTag(*g);
         for (auto& c : g->components_) c->destroying_ = true;
     }
     // onDisable for everything that was live, then onDestroy.
@@ -388,6 +417,28 @@ void EngineImpl::destroyObjectNow(GameObject& obj) {
         doomedRoots = true;
     }
     doomed.insert(doomed.end(), tree.begin(), tree.end());
+}
+
+void EngineImpl::indexTag(GameObject& g) {
+    if (g.tag.slot_ != SIZE_MAX) return;
+    ++sceneChanges;
+    auto it = tagged.find(g.tag.value_);
+    if (it == tagged.end()) it = tagged.emplace(g.tag.value_, std::vector<GameObject*>{}).first;
+    g.tag.slot_ = it->second.size();
+    it->second.push_back(&g);
+}
+
+void EngineImpl::unindexTag(GameObject& g) {
+    if (g.tag.slot_ == SIZE_MAX) return;
+    ++sceneChanges;
+    auto it = tagged.find(g.tag.value_);
+    if (it != tagged.end() && g.tag.slot_ < it->second.size() && it->second[g.tag.slot_] == &g) {
+        std::vector<GameObject*>& list = it->second;
+        list[g.tag.slot_] = list.back();
+        list[g.tag.slot_]->tag.slot_ = g.tag.slot_;
+        list.pop_back();
+    }
+    g.tag.slot_ = SIZE_MAX;
 }
 
 void EngineImpl::finishDestroys() {

@@ -61,6 +61,15 @@ public:
 
 struct EngineImpl;
 
+// Where one frame's wall-clock time went, in seconds (frame reports).
+struct FramePhases {
+    double simulation = 0;  // input, fixed steps, behaviours, routines, animation, end of frame
+    double render = 0;      // the systems' render pass (the 3D view)
+    double ui = 0;          // onGui and the systems' GUI pass, less presenting
+    double present = 0;     // handing the finished frame to the display
+    double total = 0;
+};
+
 class Engine {
 public:
     explicit Engine(EngineOptions options = {});
@@ -73,6 +82,11 @@ public:
 
     void runFrame();
     void runFrames(int64_t n);
+    // Off unless asked for: each frame's phases are timed (a few clock reads).
+    void setTimingFrames(bool on);
+    const FramePhases& lastFramePhases() const;
+    // Time the GUI pass spent presenting the frame (the renderer says).
+    void addPresentTime(double seconds);
     // Window mode: the measured length of the next frame (clamped to 0.1 s).
     void setFrameDelta(float unscaledSeconds);
 
@@ -140,6 +154,8 @@ void forEachActiveObject(const std::function<void(GameObject&)>& f);
 GameObject* findFirstActive(const std::function<bool(GameObject&)>& match);
 // The object at a path from the scene root, optionally only through active objects.
 GameObject* findLive(std::string_view path, bool activeOnly);
+// The active objects with this tag, in the order a walk over the scene meets them.
+std::vector<GameObject*> activeWithTag(std::string_view tag);
 }  // namespace detail
 
 template <class T> T* findObjectOfType() {

@@ -14,6 +14,8 @@
 
 namespace vt {
 
+class Camera;
+
 // Delayed calls of named operations (invoke / invokeRepeating).
 class Timers {
 public:
@@ -151,6 +153,7 @@ struct EngineImpl {
 
     EngineOptions options;
     uint64_t seed = 0;
+    std::filesystem::path assetsBefore;  // the folder chosen before this engine chose its own; empty: none chosen
 
     // Clocks.
     double time = 0, unscaledTime = 0;
@@ -160,12 +163,20 @@ struct EngineImpl {
     double fixedAccumulator = 0;
     bool inFixedStep = false;
     int64_t frame = 0;
+    bool timingFrames = false;
+    FramePhases phases;
     static constexpr float kFixedDelta = 1.f / 60.f;
 
     // Objects.
     std::vector<std::unique_ptr<GameObject>> owned;
     std::unordered_map<const GameObject*, size_t> ownedIndex;
     std::vector<GameObject*> roots;
+    // The objects in the scene by tag, in no order (lookups put them in walk order).
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged;
     std::array<std::vector<Component*>, 4> hookLists;
     std::array<size_t, 4> hookHoles{};
     std::vector<ObjectId> pendingStart;
@@ -189,6 +200,9 @@ struct EngineImpl {
     int activeSceneIndex = -1;
     std::optional<std::string> pendingLoad;
     std::unique_ptr<AsyncLoad> asyncLoad;
+    // A finished windowed load's description (thousands of small JSON values)
+    // is freed here, off the frame that switches the scene in.
+    std::future<void> releasingLoad;
     bool quit = false;
 
     // Runs a hook on every system; one that throws is logged and the frame goes on.
@@ -201,6 +215,16 @@ struct EngineImpl {
             }
         }
     }
+
+    // Counts changes that may change which camera is the main one (a
+    // component going live or not, a tag, the tree's order), so
+    // Camera::main() can keep its answer until one happens.
+    uint64_t sceneChanges = 0;
+    Camera* mainCamera = nullptr;
+    uint64_t mainCameraAt = UINT64_MAX;  // sceneChanges when mainCamera was found
+
+    void indexTag(GameObject& g);    // lists g under its tag
+    void unindexTag(GameObject& g);  // takes it off that list again
 
     // Hook list management.
     void addToHookLists(Component& c);

@@ -1,5 +1,7 @@
 #include "platform/core/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/core/EngineImpl.h"
 #include "platform/core/Log.h"
 
@@ -13,7 +15,19 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
     components_.push_back(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (tag.slot_ != SIZE_MAX)
+        if (Engine* e = Engine::tryCurrent()) e->impl().unindexTag(*this);
+}
+
+Tag& Tag::operator=(std::string value) {
+    if (value == value_) return *this;
+    Engine* e = slot_ != SIZE_MAX ? Engine::tryCurrent() : nullptr;
+    if (e) e->impl().unindexTag(owner_);
+    value_ = std::move(value);
+    if (e) e->impl().indexTag(owner_);
+    return *this;
+}
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -116,17 +130,60 @@ GameObject* GameObject::find(std::string_view nameOrPath) {
     return detail::findFirstActive([&](GameObject& g) { return g.name == nameOrPath; });
 }
 
-GameObject* GameObject::findWithTag(std::string_view t) {
-    return detail::findFirstActive([&](GameObject& g) { return g.tag == t; });
+namespace {
+
+// Where an object comes in the walk over the scene (roots in order, each
+// parent before its children, children in order): its root's place, then
+// each child's place under its parent. False when it hangs off no root.
+bool walkKey(const GameObject& g, const std::vector<GameObject*>& roots, std::vector<size_t>& key) {
+    key.clear();
+    const Transform* t = &g.transform();
+    while (const Transform* p = t->parent()) {
+        const auto& kids = p->children();
+        key.push_back(static_cast<size_t>(std::find(kids.begin(), kids.end(), t) - kids.begin()));
+        t = p;
+    }
+    const auto root = std::find(roots.begin(), roots.end(), &t->gameObject());
+    if (root == roots.end()) return false;
+    key.push_back(static_cast<size_t>(root - roots.begin()));
+    std::reverse(key.begin(), key.end());
+    return true;
 }
 
-std::vector<GameObject*> GameObject::findAllWithTag(std::string_view t) {
+}  // namespace
+
+std::vector<GameObject*> detail::activeWithTag(std::string_view t) {
     std::vector<GameObject*> out;
-    detail::forEachActiveObject([&](GameObject& g) {
-        if (g.tag == t) out.push_back(&g);
-    });
+    Engine* e = Engine::tryCurrent();
+    if (!e) return out;
+    const auto& tagged = e->impl().tagged;
+    const auto it = tagged.find(t);
+    if (it == tagged.end()) return out;
+    for (GameObject* g : it->second)
+        if (g->activeInHierarchy()) out.push_back(g);
+    if (out.size() < 2) {
+        std::vector<size_t> key;
+        if (out.size() == 1 && !walkKey(*out[0], e->rootObjects(), key)) out.clear();
+        return out;
+    }
+    std::vector<std::pair<std::vector<size_t>, GameObject*>> keyed;
+    keyed.reserve(out.size());
+    for (GameObject* g : out) {
+        std::vector<size_t> key;
+        if (walkKey(*g, e->rootObjects(), key)) keyed.emplace_back(std::move(key), g);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.clear();
+    for (auto& [key, g] : keyed) out.push_back(g);
     return out;
 }
+
+GameObject* GameObject::findWithTag(std::string_view t) {
+    const std::vector<GameObject*> found = detail::activeWithTag(t);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<GameObject*> GameObject::findAllWithTag(std::string_view t) { return detail::activeWithTag(t); }
 
 void detail::forEachActiveObject(const std::function<void(GameObject&)>& f) {
     Engine* e = Engine::tryCurrent();

@@ -2,10 +2,13 @@
 // GameObject: a named node of the scene tree carrying a Transform and
 // components. Active in the hierarchy when it and all its parents are active.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
@@ -15,13 +18,47 @@ namespace vt {
 class GameObject;
 void dontDestroyOnLoad(GameObject& object);
 
+// An object's tag: reads as the std::string it holds; assigning one keeps
+// the engine's index of tagged objects current, so lookups by tag (the main
+// camera among them) need no walk over the scene.
+class Tag {
+public:
+    Tag(const Tag&) = delete;
+    Tag& operator=(const Tag& other) { return *this = other.value_; }
+    Tag& operator=(std::string value);
+    Tag& operator=(const char* value) { return *this = std::string(value); }
+
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    bool operator==(std::string_view other) const { return value_ == other; }
+    bool empty() const { return value_.empty(); }
+    const char* c_str() const { return value_.c_str(); }
+
+    template <class J> friend void to_json(J& j, const Tag& t) { j = t.value_; }
+    template <class OS>
+        requires requires(OS& o, const std::string& s) { o << s; }
+    friend OS& operator<<(OS& o, const Tag& t) {
+        o << t.value_;
+        return o;
+    }
+
+private:
+    friend class GameObject;
+    friend struct EngineImpl;
+    explicit Tag(GameObject& owner) : owner_(owner) {}
+
+    GameObject& owner_;
+    std::string value_ = "Untagged";
+    size_t slot_ = SIZE_MAX;  // place in the engine's list for this tag; SIZE_MAX: not listed
+};
+
 class GameObject final : public Object {
 public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    Tag tag{*this};
     int layer = 0;
 
     Transform& transform() { return *transform_; }
@@ -61,6 +98,7 @@ private:
     friend class Transform;
     friend class Component;
     friend class SceneBuilder;
+    friend class Tag;
     friend void dontDestroyOnLoad(GameObject&);
 
     Component& attachComponent(std::unique_ptr<Component> c, const TypeInfo& type);
@@ -78,10 +116,14 @@ private:
 
 // ---- template implementations --------------------------------------------
 
+namespace detail {
+template <class T> T* componentAs(Component* c);  // below, once TypeInfo is known
+}  // namespace detail
+
 template <class T> T* GameObject::getComponent() const {
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::componentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -89,7 +131,7 @@ template <class T> std::vector<T*> GameObject::getComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -136,6 +178,12 @@ template <class T> T* Component::getComponentInParent() const { return gameObjec
 
 }  // namespace vt
 
+template <> struct fmt::formatter<vt::Tag> : fmt::formatter<std::string_view> {
+    template <class Ctx> auto format(const vt::Tag& t, Ctx& ctx) const {
+        return fmt::formatter<std::string_view>::format(std::string_view(t.str()), ctx);
+    }
+};
+
 #include "platform/core/Registry.h"
 
 namespace vt {
@@ -144,4 +192,27 @@ template <class T, class... Args> T& GameObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     return static_cast<T&>(attachComponent(std::move(c), Registry::ensure<T>()));
 }
+}  // namespace vt
+
+namespace vt {
+namespace detail {
+// `c` as a T, or null. Whether a registered type is a T never changes, so
+// the answer is kept per type (and thread): lookups run per component per
+// call, and a failing dynamic_cast compares type names on the way.
+template <class T> T* componentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const TypeInfo* type = c->typeInfoOrNull();
+        if (!type) return dynamic_cast<T*>(c);
+        thread_local std::vector<int8_t> known;  // by TypeInfo::index: 0 not asked yet, 1 a T, -1 not
+        if (type->index < known.size() && known[type->index] != 0)
+            return known[type->index] > 0 ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        if (type->index >= known.size()) known.resize(type->index + 1, 0);
+        known[type->index] = t ? 1 : -1;
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
 }  // namespace vt

@@ -51,6 +51,7 @@ TypeInfo& Registry::insert(std::string name, std::type_index type) {
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = type;
+    info->index = s.byType.size();
     TypeInfo* raw = info.get();
     s.byName[std::move(name)] = std::move(info);
     s.byType[type] = raw;

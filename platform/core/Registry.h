@@ -58,6 +58,7 @@ struct StaticInfo {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
+    size_t index = 0;  // dense, in registration order: lets lookups keep per-type answers in a flat table
     std::function<std::unique_ptr<Component>()> factory;  // empty for abstract or engine-made types
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;

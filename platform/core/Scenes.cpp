@@ -222,6 +222,10 @@ void EngineImpl::stepAsyncLoad() {
     auto op = a.op;
     auto objects = a.builder->take();
     const std::string name = a.scene;
+    if (!a.deterministic) {
+        if (releasingLoad.valid()) releasingLoad.wait();
+        releasingLoad = std::async(std::launch::async, [spent = std::move(a.builder)]() mutable { spent.reset(); });
+    }
     asyncLoad.reset();
     switchTo(name, std::move(objects));
     op->progress = 1.f;

@@ -122,6 +122,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     }
     parent_ = newParent;
     ++changes_;
+    if (e) ++e->sceneChanges;
     if (parent_) parent_->children_.push_back(this);
     else if (e) e->roots.push_back(&self);
 

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -169,8 +170,10 @@ void Renderer::gui() {
     drawUi();
     // Nobody can see a hidden window: its frames are only read back.
     if (!r.window->hidden()) {
+        const auto start = std::chrono::steady_clock::now();
         r.target->present(r.window->viewport(), r.window->drawableWidth(), r.window->drawableHeight());
         r.window->swap();
+        Engine::current().addPresentTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     } else {
         glFlush();
     }

@@ -162,6 +162,7 @@ std::unique_ptr<AudioBackend> SdlAudioBackend::openOrSilent(const SdlAudioOption
 void SdlAudioBackend::play(const PlayRequest& r) {
     recorder_.play(r);
     if (!r.clip) return;  // recorded as asked; nothing to hear
+    (void)r.clip->samples();  // a deferred clip is made here, never on the mixing thread
     SdlAudioMixer::Voice v;
     v.clip = r.clip.shared();
     v.params = r.params;

@@ -31,7 +31,6 @@ protected:
     ~AppFixture() override {
         driver_.reset();
         app_.reset();
-        Assets::setDir(VANTORRA_ASSETS_DIR);  // an engine leaves its assets folder chosen for the whole process
         Log::setStderrLevel(LogLevel::Info);
     }
 

@@ -37,8 +37,6 @@ protected:
     ~EngineFixture() override {
         engine_.reset();
         Prefs::use(nullptr);
-        // An engine leaves its assets folder chosen for the whole process.
-        Assets::setDir(VANTORRA_ASSETS_DIR);
         Log::setStderrLevel(LogLevel::Info);
     }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 #include <string>
 #include <vector>
@@ -40,8 +42,10 @@ TEST_P(BuiltInClips, HaveTheirLengthAndAreAudibleWithoutClipping) {
     EXPECT_EQ(clip->name(), c.name);
     EXPECT_EQ(clip->sampleRate(), AudioClip::kDefaultSampleRate);
     EXPECT_NEAR(clip->length(), c.seconds, 1.0 / clip->sampleRate());
+    const size_t announced = clip->sampleCount();
 
     const auto& s = clip->samples();
+    EXPECT_EQ(s.size(), announced) << "the length known before synthesis is the length made";
     double energy = 0;
     float peak = 0;
     for (float x : s) {
@@ -131,6 +135,51 @@ TEST(AudioClipLibrary, ThreadsAskingAtOnceShareOneMaking) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(made.load(), 1);
     for (const AudioClip* c : seen) EXPECT_EQ(c, seen[0]);
+}
+
+TEST(AudioClipValues, ADeferredClipKnowsItsLengthAndMakesItsSamplesOnceOnFirstUse) {
+    std::atomic<int> made = 0;
+    const AudioClipRef clip = AudioClipRef::deferred("test_deferred", 1000, 250, [&] {
+        ++made;
+        return std::vector<float>(250, 0.25f);
+    });
+    EXPECT_FLOAT_EQ(clip.length(), 0.25f);
+    EXPECT_EQ(clip->sampleCount(), 250u);
+    EXPECT_EQ(made.load(), 0) << "knowing the length makes nothing";
+    EXPECT_FALSE(clip->samplesMade());
+    std::vector<std::thread> threads;
+    std::vector<size_t> sizes(6);
+    for (size_t i = 0; i < sizes.size(); ++i) threads.emplace_back([&, i] { sizes[i] = clip->samples().size(); });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(made.load(), 1);
+    for (size_t n : sizes) EXPECT_EQ(n, 250u);
+    EXPECT_TRUE(clip->samplesMade());
+}
+
+TEST(AudioClipValues, ADeferredClipThatMakesTheWrongLengthOrFailsKeepsItsLength) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<float>()> make;
+        float first;  // the first sample after making
+    };
+    const std::vector<Case> cases = {
+        {"too long", [] { return std::vector<float>(300, 0.5f); }, 0.5f},
+        {"too short", [] { return std::vector<float>(10, 0.5f); }, 0.5f},
+        {"throws", []() -> std::vector<float> { throw std::runtime_error("boom"); }, 0.f},
+    };
+    for (const Case& c : cases) {
+        const uint64_t seq = Log::lastSeq();
+        const AudioClipRef clip = AudioClipRef::deferred("test_bad", 1000, 100, c.make);
+        ASSERT_EQ(clip->samples().size(), 100u) << c.what;
+        EXPECT_FLOAT_EQ(clip->samples().front(), c.first) << c.what;
+        EXPECT_FLOAT_EQ(clip->samples().back(), c.what == std::string("too long") ? 0.5f : 0.f) << c.what;
+        bool logged = false;
+        for (const LogLine& line : Log::since(seq))
+            logged |= line.level == LogLevel::Error && line.text.find("test_bad") != std::string::npos;
+        EXPECT_TRUE(logged) << c.what;
+    }
+    EXPECT_THROW(AudioClipRef::deferred("x", 1000, 10, nullptr), std::invalid_argument);
+    EXPECT_THROW(AudioClipRef::deferred("x", 0, 10, [] { return std::vector<float>(10); }), std::invalid_argument);
 }
 
 TEST(AudioClipValues, RejectABadSampleRate) {

@@ -1,6 +1,7 @@
 // The frame order and the lifecycle rules game code relies on.
 
 #include "TestComponents.h"
+#include "platform/core/Camera.h"
 
 namespace vt::test {
 namespace {
@@ -265,6 +266,72 @@ TEST_F(LifecycleTest, LookupsSkipInactiveObjects) {
     EXPECT_NE(findObjectOfType<Holder>(), nullptr);
 }
 
+// Lookups by tag come from an index kept by tag assignment, creation and
+// destruction; they must give what a walk over the scene would.
+TEST_F(LifecycleTest, LookupsByTagFollowTagChangesMovesAndDestructionInWalkOrder) {
+    auto& first = engine().createObject("First");
+    auto& second = engine().createObject("Second");
+    auto& a = engine().createObject("A", &second.transform());
+    auto& b = engine().createObject("B", &second.transform());
+    auto& deep = engine().createObject("Deep", &a.transform());
+    // Tagged in an order unlike the walk's.
+    for (GameObject* g : {&deep, &b, &a, &first}) g->tag = "Enemy";
+    const auto enemies = [] { return GameObject::findAllWithTag("Enemy"); };
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&first, &a, &deep, &b}));
+    EXPECT_EQ(GameObject::findWithTag("Enemy"), &first);
+
+    first.tag = "Friend";
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&a, &deep, &b}));
+    EXPECT_EQ(GameObject::findWithTag("Friend"), &first);
+    b.transform().setParent(&first.transform());
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&b, &a, &deep})) << "B now hangs under the first root";
+    a.setActive(false);
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&b}));
+    a.setActive(true);
+
+    destroy(a);
+    frames(1);
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&b}));
+    GameObject& spawned = engine().createObject("Spawned");
+    spawned.tag = "Enemy";
+    EXPECT_EQ(enemies(), (std::vector<GameObject*>{&b, &spawned}));
+    EXPECT_EQ(GameObject::findWithTag("Nobody"), nullptr);
+    EXPECT_EQ(spawned.tag, "Enemy");
+    EXPECT_EQ(fmt::format("{}", spawned.tag), "Enemy");
+}
+
+TEST_F(LifecycleTest, TheMainCameraFollowsTagsEnablingAndDestruction) {
+    auto& one = engine().createObject("One");
+    auto& two = engine().createObject("Two");
+    Camera& c1 = one.addComponent<Camera>();
+    Camera& c2 = two.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(), nullptr) << "no camera is tagged";
+    two.tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), &c2);
+    one.tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), &c1) << "the first in walk order";
+    c1.setEnabled(false);
+    EXPECT_EQ(Camera::main(), &c2);
+    c1.setEnabled(true);
+    one.setActive(false);
+    EXPECT_EQ(Camera::main(), &c2);
+    one.setActive(true);
+    EXPECT_EQ(Camera::main(), &c1);
+    one.transform().setParent(&two.transform());
+    EXPECT_EQ(Camera::main(), &c2) << "under Two, One comes after it";
+    one.transform().setParent(nullptr);
+    destroy(one);
+    frames(1);
+    EXPECT_EQ(Camera::main(), &c2);
+    two.tag = "Untagged";
+    EXPECT_EQ(Camera::main(), nullptr);
+    auto& three = engine().createObject("Three");
+    three.tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera& c3 = three.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(), &c3) << "a camera added to a tagged object";
+}
+
 TEST_F(LifecycleTest, TransformKeepsTheWorldPoseWhenReparented) {
     auto& a = engine().createObject("a");
     a.transform().setPosition({10, 0, 0});
@@ -290,6 +357,43 @@ TEST_F(LifecycleTest, TransformKeepsTheWorldPoseWhenReparented) {
     c.transform().rotate({0, 45, 0});
     EXPECT_NEAR(c.transform().eulerAngles().y, 90.f, 1e-3);
     EXPECT_EQ(c.transform().forward(), Vector3::right());
+}
+
+// Lookups by type keep whether a registered type is a T after the first
+// ask; asking again (and through a base class) must give the same answers.
+TEST_F(LifecycleTest, ComponentLookupsByTypeAndBaseAnswerAlikeWhenAskedAgain) {
+    auto& g = engine().createObject("G");
+    Camera& camera = g.addComponent<Camera>();
+    Recorder& recorder = g.addComponent<Recorder>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(g.getComponent<Camera>(), &camera);
+        EXPECT_EQ(g.getComponent<Recorder>(), &recorder);
+        EXPECT_EQ(g.getComponent<Behaviour>(), &camera) << "the first behaviour";
+        EXPECT_EQ(g.getComponent<Component>(), &g.transform()) << "the transform comes first";
+        EXPECT_EQ(g.getComponent<Holder>(), nullptr);
+        EXPECT_EQ(g.getComponents<Behaviour>(), (std::vector<Behaviour*>{&camera, &recorder}));
+    }
+    destroy(camera);
+    frames(1);
+    EXPECT_EQ(g.getComponent<Behaviour>(), &recorder);
+}
+
+// Benchmarks and tests start engines over different assets folders one
+// after another; each must find the folder as it was before the last one.
+TEST(EngineAssets, AnEngineGivesBackTheAssetsFolderWhenItEnds) {
+    const std::filesystem::path before = Assets::dir();
+    const std::filesystem::path other = std::filesystem::temp_directory_path() / "vantorra-no-such-assets";
+    {
+        const auto engine = makeEngine({.assetsDir = other});
+        EXPECT_EQ(Assets::dir(), other);
+    }
+    EXPECT_EQ(Assets::dir(), before);
+    {
+        const auto engine = makeEngine({.assetsDir = {}});
+        EXPECT_EQ(Assets::dir(), before) << "an engine given no folder leaves it alone";
+    }
+    EXPECT_EQ(Assets::dir(), before);
 }
 
 }  // namespace
