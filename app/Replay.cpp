@@ -49,6 +49,10 @@ json inputToJson(const InjectedInput& e) {
             return json::array({"touch", e.finger, phaseName(e.phase), e.position.x, e.position.y});
         case InjectedInput::Kind::Key: return json::array({"key", e.key, e.down});
         case InjectedInput::Kind::Pointer: return json::array({"pointer", e.position.x, e.position.y});
+        case InjectedInput::Kind::Motion: return json::array({"motion", e.position.x, e.position.y});
+        case InjectedInput::Kind::PadAxis: return json::array({"axis", e.key, e.position.x});
+        case InjectedInput::Kind::PadCount: return json::array({"pads", e.finger});
+        case InjectedInput::Kind::Focus: return json::array({"focus", e.down});
     }
     return nullptr;
 }
@@ -113,6 +117,23 @@ InjectedInput parseInput(const json& e, const std::string& where) {
     } else if (kind == "pointer" && e.size() == 3) {
         in.kind = InjectedInput::Kind::Pointer;
         in.position = {coordinateIn(e[1], where), coordinateIn(e[2], where)};
+    } else if (kind == "motion" && e.size() == 3) {
+        in.kind = InjectedInput::Kind::Motion;
+        in.position = {coordinateIn(e[1], where), coordinateIn(e[2], where)};
+    } else if (kind == "axis" && e.size() == 3) {
+        in.kind = InjectedInput::Kind::PadAxis;
+        if (!e[1].is_string() || e[1].get<std::string>().empty() || !e[2].is_number() || !(std::fabs(e[2].get<double>()) <= 1))
+            throw ReplayError(where + ": an axis entry is [\"axis\", name, value from -1 to 1]");
+        in.key = e[1].get<std::string>();
+        in.position.x = static_cast<float>(e[2].get<double>());
+    } else if (kind == "pads" && e.size() == 2) {
+        in.kind = InjectedInput::Kind::PadCount;
+        if (!e[1].is_number_integer() || e[1].get<int64_t>() < 0 || e[1].get<int64_t>() > 64)
+            throw ReplayError(where + ": a pads entry is [\"pads\", count from 0 to 64]");
+        in.finger = e[1].get<int>();
+    } else if (kind == "focus" && e.size() == 2 && e[1].is_boolean()) {
+        in.kind = InjectedInput::Kind::Focus;
+        in.down = e[1].get<bool>();
     } else {
         throw ReplayError(where + ": not an input entry: " + jsonPrefix(e));
     }
@@ -198,6 +219,10 @@ void inject(const InjectedInput& e) {
         case InjectedInput::Kind::Touch: Input::injectTouch(e.finger, e.phase, e.position); break;
         case InjectedInput::Kind::Key: Input::injectKey(e.key, e.down); break;
         case InjectedInput::Kind::Pointer: Input::injectPointerMove(e.position); break;
+        case InjectedInput::Kind::Motion: Input::injectMouseMotion(e.position); break;
+        case InjectedInput::Kind::PadAxis: Input::injectPadAxis(e.key, e.position.x); break;
+        case InjectedInput::Kind::PadCount: Input::injectPadCount(e.finger); break;
+        case InjectedInput::Kind::Focus: Input::injectFocus(e.down); break;
     }
 }
 

@@ -39,7 +39,10 @@ struct Touch {
 
 // One injected event as it was queued (for recording replays).
 struct InjectedInput {
-    enum class Kind { Touch, Key, Pointer };
+    // Motion: relative mouse motion in position. PadAxis: the axis named in
+    // key, its value in position.x. PadCount: pads connected in finger.
+    // Focus: the window's focus in down.
+    enum class Kind { Touch, Key, Pointer, Motion, PadAxis, PadCount, Focus };
     Kind kind = Kind::Touch;
     int finger = 0;
     TouchPhase phase = TouchPhase::Began;

@@ -183,7 +183,23 @@ void InputSystem::injectPointerMove(Vector2 position) {
 void InputSystem::injectPadAxis(std::string_view axis, float value) {
     std::string n = normalised(axis);
     if (n.empty()) throw std::invalid_argument("a gamepad axis needs a name");
+    if (observer_) observer_({InjectedInput::Kind::PadAxis, 0, TouchPhase::Began, {value, 0}, n, false});
     pending_.emplace_back(PadAxisEvent{std::move(n), value});
+}
+
+void InputSystem::injectMouseMotion(Vector2 delta) {
+    if (observer_) observer_({InjectedInput::Kind::Motion, 0, TouchPhase::Began, delta, {}, false});
+    pending_.emplace_back(MotionEvent{delta});
+}
+
+void InputSystem::injectPadCount(int connected) {
+    if (observer_) observer_({InjectedInput::Kind::PadCount, connected, TouchPhase::Began, {}, {}, false});
+    pending_.emplace_back(PadCountEvent{connected});
+}
+
+void InputSystem::injectFocus(bool focused) {
+    if (observer_) observer_({InjectedInput::Kind::Focus, 0, TouchPhase::Began, {}, {}, focused});
+    pending_.emplace_back(FocusEvent{focused});
 }
 
 float InputSystem::padAxis(std::string_view name) const {

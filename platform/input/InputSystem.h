@@ -49,10 +49,10 @@ public:
     void injectKey(std::string_view name, bool down);
     // The mouse moving: drags finger 0 while it is down, else moves the pointer only.
     void injectPointerMove(Vector2 position);
-    void injectMouseMotion(Vector2 delta) { pending_.emplace_back(MotionEvent{delta}); }
+    void injectMouseMotion(Vector2 delta);
     void injectPadAxis(std::string_view axis, float value);
-    void injectPadCount(int connected) { pending_.emplace_back(PadCountEvent{connected}); }
-    void injectFocus(bool focused) { pending_.emplace_back(FocusEvent{focused}); }
+    void injectPadCount(int connected);
+    void injectFocus(bool focused);
     void clearInjected() { pending_.clear(); }
     bool hasFocus() const { return focused_; }
     bool focusLost() const { return focusLost_; }

@@ -145,3 +145,30 @@ TEST_F(DesktopInput, ThePointerIsCapturedWhileAskedForUntilBackAndAClickTakesItA
 
 }  // namespace
 }  // namespace vt::test
+
+namespace vt::test {
+namespace {
+
+// Replays record what the observer sees, so every desktop source must pass it.
+TEST_F(DesktopInput, TheInjectionObserverSeesMotionAxesPadsAndFocus) {
+    std::vector<InjectedInput> seen;
+    Input::observeInjected([&](const InjectedInput& e) { seen.push_back(e); });
+    Input::injectMouseMotion({3, -4});
+    Input::injectPadAxis("pad rightx", 0.5f);
+    Input::injectPadCount(2);
+    Input::injectFocus(false);
+    Input::observeInjected(nullptr);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].kind, InjectedInput::Kind::Motion);
+    EXPECT_EQ(seen[0].position, Vector2(3, -4));
+    EXPECT_EQ(seen[1].kind, InjectedInput::Kind::PadAxis);
+    EXPECT_EQ(seen[1].key, "pad rightx");
+    EXPECT_FLOAT_EQ(seen[1].position.x, 0.5f);
+    EXPECT_EQ(seen[2].kind, InjectedInput::Kind::PadCount);
+    EXPECT_EQ(seen[2].finger, 2);
+    EXPECT_EQ(seen[3].kind, InjectedInput::Kind::Focus);
+    EXPECT_FALSE(seen[3].down);
+}
+
+}  // namespace
+}  // namespace vt::test
