@@ -3,6 +3,7 @@
 #include "platform/core/Registry.h"
 #include "promo/AdManager.h"
 #include "promo/AllAdsHandler.h"
+#include "promo/FacebookAdHandler.h"
 #include "promo/MenuAdPageHandler.h"
 #include "promo/MoreGamesHandler.h"
 #include "promo/WebViewController.h"
@@ -13,6 +14,7 @@ namespace vt {
 void registerPromoModule() {
     Registry::add<AdManager>("AdManager");
     Registry::add<AllAdsHandler>("AllAdsHandler");
+    Registry::add<FacebookAdHandler>("FacebookAdHandler");
     Registry::add<XMLLoadHandler>("XMLLoadHandler");
     Registry::add<MoreGamesHandler>("MoreGamesHandler");
     Registry::add<WebViewController>("WebViewController");
