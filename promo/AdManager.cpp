@@ -217,10 +217,7 @@ void AdManager::start() {
     EventLog::record("movie.play", {{"file", "SplashVideo.mp4"}, {"controls", false}});
     // At launch the scheduler opens the game's first page, unless a scene was
     // already asked for (a level named on the command line, the driver).
-    if (SceneManager::activeSceneBuildIndex() == 0 && !SceneManager::pendingScene()) {
-        if (Loading) Loading->setActive(true);
-        invoke("LoadFirstScene", 0);
-    }
+    if (SceneManager::activeSceneBuildIndex() == 0 && !SceneManager::pendingScene()) invoke("LoadFirstScene", 0);
 }
 
 // The loading cover goes once the run has left the first scene, whichever page that is.
@@ -580,6 +577,7 @@ WelcomePopUp* AdManager::welcomePopUp() const { return getComponentInChildren<We
 UpgradeOfferPopUp* AdManager::upgradeOfferPopUp() const { return getComponentInChildren<UpgradeOfferPopUp>(true); }
 
 void AdManager::LoadFirstScene() {
+    if (Loading) Loading->setActive(false);
     // A first start shows the welcome page instead; it asks again when it closes.
     if (!Prefs::hasKey("IsGotWelcomeGift")) {
         if (WelcomePopUp* welcome = welcomePopUp()) {
@@ -588,6 +586,7 @@ void AdManager::LoadFirstScene() {
         }
     }
     if (IsMenuLoaded) return;
+    if (Loading && SceneManager::activeSceneBuildIndex() == 0) Loading->setActive(true);
     // Wait for the first house-ad picture while one may still come, so the
     // menu opens with it; the loader opens the menu early when it arrives.
     const bool pictureArrived = !MenuAdTextures.empty() && !MenuAdTextures.front().empty();

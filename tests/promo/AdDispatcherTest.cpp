@@ -373,5 +373,36 @@ TEST_F(AdDispatcherTest, BothRotationsAdvanceSlotBySlotSkippingZero) {
     }
 }
 
+TEST_F(AdDispatcherTest, NoAdUnitOrPlacementIdReachesTheLogOrTheEvents) {
+    const std::vector<std::pair<const char*, const char*>> ids = {
+        {"ads.admob_interstitial_id", "unit-secret-interstitial"}, {"ads.admob_rewarded_id", "unit-secret-rewarded"},
+        {"ads.videonetwork_game_id", "game-secret"},             {"ads.videonetwork_rewarded_placement", "placement-secret"},
+        {"ads.audience_interstitial_id", "111_secret"},          {"ads.audience_rewarded_id", "222_secret"},
+    };
+    restart();
+    for (const auto& [key, value] : ids) Settings::set(key, value);
+    build();
+    all().IsFBAdsOn = 1;
+    all().InitAdTypes();
+    interstitialRotation({kAdMob, kVideo, kAudience});
+    videoRotation({kAdMob, kVideo, kAudience});
+    ads().AdStartdelay = ads().AdDelay = 0;
+    ads().RequestRewardVideo();
+    fb().LoadFBInterstitial();
+    all().RequestAdmobInterstitial();
+    frames(3);
+    for (int turn = 0; turn < 3; ++turn) {
+        ads().ShowAd();
+        realtime(1.1);
+        ads().ShowRewardVideoWithCallback(nullptr);
+        realtime(1.1);
+    }
+    ASSERT_GE(shown().size(), 4u);
+    for (const auto& [key, value] : ids) {
+        EXPECT_EQ(logCount(value), 0) << key;
+        for (const auto& e : EventLog::since(eventStart_)) EXPECT_EQ(e.data.dump().find(value), std::string::npos) << key;
+    }
+}
+
 }  // namespace
 }  // namespace vt::test
