@@ -1,5 +1,6 @@
 #include "promo/AdManager.h"
 
+#include "platform/prefs/Prefs.h"
 #include "promo/AllAdsHandler.h"
 #include "promo/FacebookAdHandler.h"
 #include "promo/SchedulerPopUps.h"
@@ -20,6 +21,15 @@ public:
     void Close() override { AdManager::instance->RatePopupCheckDone(); }
 };
 
+class HeldDailyReward : public Behaviour, public DailyRewardPopUp {
+public:
+    int opened = 0;
+    bool Open() override {
+        ++opened;
+        return true;
+    }
+};
+
 class HeldUpgradeOffer : public Behaviour, public UpgradeOfferPopUp {
 public:
     bool opens = true;
@@ -38,6 +48,7 @@ public:  // the case tables reach in
         upgrade = &make("UpgradeOffer", &root).addComponent<HeldUpgradeOffer>();
         GameObject& canvas = make("Canvasobj", &root);
         rate = &make("RatePopUp", &canvas).addComponent<HeldRatePopUp>();
+        daily = &make("DailyReward", &canvas).addComponent<HeldDailyReward>();
         for (const char* name : {"MenuAdPage", "Loading", "Toast"}) make(name, &canvas);
         scheduler().Canvasobj = &canvas;
         frames(1);
@@ -53,6 +64,7 @@ public:  // the case tables reach in
 
     AdManager* scheduler_ = nullptr;
     HeldRatePopUp* rate = nullptr;
+    HeldDailyReward* daily = nullptr;
     HeldUpgradeOffer* upgrade = nullptr;
 };
 
@@ -230,6 +242,60 @@ TEST_F(AdManagerTest, TheRateOfferOpensOncePerLevelCompletionHoweverOftenItIsAsk
     rate->Close();
     EXPECT_EQ(first + second, 1);
     EXPECT_EQ(second, 1) << "the newest callback is the one held";
+}
+
+TEST_F(AdManagerTest, FirstVisitMarkersAreWrittenOncePerInstall) {
+    using P = AdManager::PageType;
+    struct Case {
+        P page;
+        int level;
+        const char* marker;
+        const char* event;
+    };
+    for (const Case& c : {Case{P::InGame, 3, "3_Start", "3_Start"}, Case{P::InGame, 12, "StartEvent", "Start"},
+                          Case{P::LCPage, 9, "9_Complete", "9_Complete"}, Case{P::LCPage, 10, "CompleteEvent", "Complete"},
+                          Case{P::LFPage, 2, "2_Fail", "2_Fail"}, Case{P::LFPage, 20, "FailEvent", "Fail"},
+                          Case{P::Menu, 0, "MenuEvent", "Menu"}, Case{P::LvlSelection, 0, "LevelSelectionEvent", "LevelSelection"},
+                          Case{P::Upgrade, 0, "UpgradeEvent", "Upgrade"}}) {
+        SCOPED_TRACE(c.marker);
+        EXPECT_FALSE(Prefs::hasKey(c.marker));
+        scheduler().RunActions(c.page, c.level, 0);
+        scheduler().RunActions(c.page, c.level, 0);
+        EXPECT_EQ(Prefs::getInt(c.marker, 0), 1);
+        int reports = 0;
+        for (const auto& e : events("ads.passEvent")) reports += e.data["event"] == c.event ? 1 : 0;
+        EXPECT_EQ(reports, 1);
+    }
+}
+
+TEST_F(AdManagerTest, TheSessionPopUpOpensOncePerRunFromTheLaunchThatOffersIt) {
+    scheduler().DailyRewardStartFromSessionCount = 2;
+    scheduler().RunActions(AdManager::PageType::Menu, 0, 0);
+    advance(1.1);
+    EXPECT_EQ(daily->opened, 0) << "launch 1";
+    scheduler().SessionCount = 2;
+    for (int visit = 0; visit < 2; ++visit) {
+        scheduler().RunActions(AdManager::PageType::Menu, 0, 0);
+        advance(1.1);
+    }
+    EXPECT_EQ(daily->opened, 1);
+    EXPECT_TRUE(scheduler().Sessionpopupopened);
+}
+
+TEST_F(AdManagerTest, ActivePopUpsAreFoundAndClosedTheRatePopUpThroughItsOwnClose) {
+    EXPECT_EQ(scheduler().Allpopups.size(), 2u) << "every child of Canvasobj but the last three";
+    rate->gameObject().setActive(false);
+    daily->gameObject().setActive(false);
+    EXPECT_FALSE(scheduler().Checkanyactivepopupmethod());
+    offersOpenAt5(true);
+    int rated = 0;
+    scheduler().ShowRatePopWithCallback(5, [&] { ++rated; });
+    rate->gameObject().setActive(true);
+    daily->gameObject().setActive(true);
+    EXPECT_TRUE(scheduler().Checkanyactivepopupmethod());
+    scheduler().CloseAllactivepopups();
+    EXPECT_EQ(rated, 1) << "closed as its own close does, which ends the offer";
+    EXPECT_FALSE(daily->gameObject().activeSelf());
 }
 
 TEST_F(AdManagerTest, TheDriverReachesTheEntryPointsWithPlainArguments) {
