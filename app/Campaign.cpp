@@ -14,6 +14,7 @@
 #include "game/progress/pages/GunSelection.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/VideoNetwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
@@ -204,7 +205,11 @@ bool Campaign::popUps() {
         for (;;) {
             if (now() > until) throw Stop{"the gun offer's buttons never took a press"};
             const bool video = VideoNetwork::isReady(VideoNetwork::kRewardedPlacement);
-            if (video && tryClick(kOfferWatch)) break;
+            if (video && tryClick(kOfferWatch)) {
+                frame();
+                if (AdNetworks::isShowing()) break;
+                continue;  // that turn of the video rotation had no network; the next one may
+            }
             if (!video && tryClick(kOfferClose)) return true;
             frame();
         }

@@ -11,8 +11,10 @@
 #include "platform/services/Reachability.h"
 #include "platform/services/Toast.h"
 #include "platform/services/UrlOpener.h"
-#include "platform/services/VideoNetwork.h"
 #include "promo/AllAdsHandler.h"
+#include "promo/FacebookAdHandler.h"
+#include "promo/MenuAdPageHandler.h"
+#include "platform/ui/Image.h"
 #include "promo/XMLLoadHandler.h"
 #include "promo/SchedulerPopUps.h"
 
@@ -81,39 +83,11 @@ std::string queryEscaped(std::string_view text) {
     return out;
 }
 
-// Hands over a held callback at most once: it is cleared before it runs, so
-// a callback that asks the scheduler again gets a fresh request.
-template <class Callback, class... Args> void release(Callback& held, Args... args) {
-    Callback callback = std::move(held);
-    held = nullptr;
-    if (callback) callback(args...);
-}
-
 }  // namespace
-
-// ---- the default rules: nothing is offered but rewarded videos --------------------------------------
-
-void AdSchedule::pageChanged(AdManager&, AdManager::PageType, int, int) {}
-bool AdSchedule::openRateOffer(AdManager&, int) { return false; }
-bool AdSchedule::openUpgradeOffer(AdManager& scheduler, int level) {
-    UpgradeOfferPopUp* offer = scheduler.upgradeOfferPopUp();
-    const std::vector<int>& levels = scheduler.Watchvideoupgradelevelcomplete;
-    if (!offer || std::find(levels.begin(), levels.end(), level) == levels.end()) return false;
-    return offer->Open(UpgradeOfferPopUp::Levelcompeltebased);
-}
-// Until the dispatcher rotates networks, the video network alone shows rewarded videos.
-bool AdSchedule::showRewardedVideo(AdManager& scheduler) {
-    if (!VideoNetwork::isReady(VideoNetwork::kRewardedPlacement)) return false;
-    const Ref<AdManager> held(scheduler);
-    VideoNetwork::show(VideoNetwork::kRewardedPlacement, [held](VideoNetwork::ShowResult result) {
-        if (held) held->VideoWatchedSuccessfully(result == VideoNetwork::ShowResult::Finished);
-    });
-    return true;
-}
 
 // ---- the scheduler ----------------------------------------------------------------
 
-AdManager::AdManager() : schedule_(std::make_unique<AdSchedule>()) {}
+AdManager::AdManager() = default;
 AdManager::~AdManager() = default;
 
 void AdManager::reflect(Reflector<AdManager>& r) {
@@ -165,6 +139,27 @@ void AdManager::reflect(Reflector<AdManager>& r) {
     r.field("MgImgLinkList", &AdManager::MgImgLinkList);
     r.field("MgLinkToList", &AdManager::MgLinkToList);
     r.field("IsMenuLoaded", &AdManager::IsMenuLoaded);
+    r.field("PopUpDelayTime", &AdManager::PopUpDelayTime);
+    r.field("menuAdDelay", &AdManager::menuAdDelay);
+    r.field("IsMenuAdOpenedInMenu", &AdManager::IsMenuAdOpenedInMenu);
+    r.field("IsMenuAdOpenedInLvlSelection", &AdManager::IsMenuAdOpenedInLvlSelection);
+    r.field("IsMenuAdOpenedInUpgrade", &AdManager::IsMenuAdOpenedInUpgrade);
+    r.field("IsMenuAdOpenedInLC", &AdManager::IsMenuAdOpenedInLC);
+    r.field("IsMenuAdOpenedInLF", &AdManager::IsMenuAdOpenedInLF);
+    r.field("VideoRewardCoins", &AdManager::VideoRewardCoins);
+    r.field("VideoRewardType", &AdManager::VideoRewardType);
+    r.field("CurrentPageName", &AdManager::CurrentPageName);
+    r.field("Loading", &AdManager::Loading);
+    r.field("Canvasobj", &AdManager::Canvasobj);
+    r.op("RequestAd", &AdManager::RequestAd);
+    r.op("RequestAdWithDelay", &AdManager::RequestAdWithDelay);
+    r.op("ShowAd", &AdManager::ShowAd);
+    r.op("RequestRewardVideo", &AdManager::RequestRewardVideo);
+    r.op("Opensessionbasedpopups", &AdManager::Opensessionbasedpopups);
+    r.op("ShowRatePopUp", &AdManager::ShowRatePopUp);
+    r.op("ShowSharePopUp", &AdManager::ShowSharePopUp);
+    r.op("CloseAllactivepopups", &AdManager::CloseAllactivepopups);
+    r.op("Checkanyactivepopupmethod", &AdManager::Checkanyactivepopupmethod);
     r.op("RunActions", &AdManager::runActionsByNumber);
     r.op("ShowRatePopWithCallback", &AdManager::showRatePopByNumber);
     r.op("CheckUpgradeUnlockPopup", &AdManager::checkUpgradeUnlockByNumber);
@@ -199,7 +194,7 @@ void AdManager::awake() {
     CurrentMenuAdIndex = -1;
     IsMoreGamesOn = 0;
     Sessionpopupopened = false;
-    LastAdShownTime = -static_cast<double>(AdDelay);
+    LastAdShownTime = -static_cast<double>(AdDelay);  // double: the smallest int negates safely
     Game_Category = settingEnum<GameCategory>(gameCategory, static_cast<int>(kCategoryDocuments.size()));
     Game_Resolution = settingEnum<GameResolution>(gameResolution, 2);
     AllCommonUrl = allCommonUrlFor(remoteConfigUrl.get());
@@ -211,22 +206,47 @@ void AdManager::start() {
     // Counts the launch; a count at the largest int stays there rather than wrap negative.
     SessionCount = saturatingIncrement(Prefs::getInt("SessionCount", 0));
     Prefs::setInt("SessionCount", SessionCount);
+    gameObject().name = "AdManager";
     SetInitialAdIndex(false);
+    Allpopups.clear();
+    if (Canvasobj) {
+        const auto children = Canvasobj->transform().children();
+        for (size_t k = 0; k + 3 < children.size(); ++k) Allpopups.emplace_back(&children[k]->gameObject());
+    }
+    // The splash movie: a title card of the movie stand-in while the first page is prepared.
+    EventLog::record("movie.play", {{"file", "SplashVideo.mp4"}, {"controls", false}});
     // At launch the scheduler opens the game's first page, unless a scene was
     // already asked for (a level named on the command line, the driver).
     if (SceneManager::activeSceneBuildIndex() == 0 && !SceneManager::pendingScene()) invoke("LoadFirstScene", 0);
 }
 
+// The loading cover goes once the run has left the first scene, whichever page that is.
+void AdManager::onSceneLoaded(const std::string&) {
+    if (Loading && SceneManager::activeSceneBuildIndex() != 0) Loading->setActive(false);
+}
+
 void AdManager::onDestroy() {
     // Pending callbacks belong to pages that are gone with this object.
-    rewardVideoCallback_ = nullptr;
-    ratePopupCallback_ = nullptr;
-    upgradeUnlockCallback_ = nullptr;
+    rewardVideoCallback_ = {};
+    ratePopupCallback_ = {};
+    upgradeUnlockCallback_ = {};
     if (instance.get() == this) instance.reset();
 }
 
-void AdManager::setSchedule(std::unique_ptr<AdSchedule> schedule) {
-    schedule_ = schedule ? std::move(schedule) : std::make_unique<AdSchedule>();
+// ---- held callbacks ------------------------------------------------------------------
+
+// Hands over a held callback at most once: it is cleared before it runs, so
+// a callback that asks the scheduler again gets a fresh request. One whose
+// owner is gone is dropped.
+template <class F, class... Args> void AdManager::release(Held<F>& held, Args... args) {
+    Held<F> callback = std::move(held);
+    held = {};
+    if (!callback) return;
+    if (callback.owned && !callback.owner) {
+        Log::info("a scheduler callback's owner is gone; it is dropped");
+        return;
+    }
+    callback.call(args...);
 }
 
 // ---- page reports -------------------------------------------------------------------
@@ -236,7 +256,68 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
     Log::info("RunActions page {} level {} score {}", name, LvlNo, score);
     EventLog::record("ads.runActions",
                      {{"page", static_cast<int>(CurrentPage)}, {"pageName", name}, {"level", LvlNo}, {"score", score}});
-    schedule_->pageChanged(*this, CurrentPage, LvlNo, score);
+    const auto on = [this](size_t slot) { return slot < AdInPages.size() && AdInPages[slot] == static_cast<int>(slot) + 1; };
+    const bool once = IsMenuAdOnlyOnce == 1;
+    const std::string number = std::to_string(LvlNo);
+    switch (CurrentPage) {
+        case PageType::Menu:
+            if (SessionCount >= PlayServicesStartFrom) EventLog::record("games.checkAutoSignIn");
+            houseAd(0, IsMenuAdOpenedInMenu, once);
+            if (on(1) || on(2)) RequestAd();
+            invoke("Opensessionbasedpopups", PopUpDelayTime);
+            RequestRewardVideo();
+            marker("MenuEvent", "Menu");
+            break;
+        case PageType::LvlSelection:
+            CurrentPageName = "LevelSelection";
+            RequestRewardVideo();
+            if (on(1)) invoke("ShowAd", LsAdDelay);
+            houseAd(1, IsMenuAdOpenedInLvlSelection, once);
+            marker("LevelSelectionEvent", "LevelSelection");
+            break;
+        case PageType::Upgrade:
+            RequestRewardVideo();
+            if (on(2)) invoke("ShowAd", LsAdDelay);
+            houseAd(2, IsMenuAdOpenedInUpgrade, once);
+            marker("UpgradeEvent", "Upgrade");
+            break;
+        case PageType::InGame:
+            RequestRewardVideo();
+            if (on(3) || on(4) || on(5)) RequestAd();
+            if (LvlNo > 9) marker("StartEvent", "Start");
+            else marker(number + "_Start", number + "_Start");
+            break;
+        case PageType::LC:
+            CurrentPageName = "Complete";
+            CheckAndDisplayPopUp(LvlNo);
+            if (on(3)) invoke("ShowAd", LcAdDelay);
+            break;
+        case PageType::LF:
+            CurrentPageName = "Fail";
+            if (on(5)) invoke("ShowAd", LfAdDelay);
+            break;
+        case PageType::PreLF:
+            if (on(4)) invoke("ShowAd", PreLfAdDelay);
+            break;
+        case PageType::PLFToLF:
+        case PageType::PLFToGame:
+        case PageType::PauseReset: break;
+        case PageType::LCPage:
+            CurrentPageName = "Complete";
+            EventLog::record("games.checkUnlockAchievement", {{"level", LvlNo}});
+            if (score >= 1) EventLog::record("games.submitScore", {{"score", score}});
+            if (LvlNo <= 9) marker(number + "_Complete", number + "_Complete");
+            else marker("CompleteEvent", "Complete");
+            houseAd(3, IsMenuAdOpenedInLC, true);
+            break;
+        case PageType::LFPage:
+            CurrentPageName = "Fail";
+            if (LvlNo <= 9) marker(number + "_Fail", number + "_Fail");
+            else marker("FailEvent", "Fail");
+            houseAd(4, IsMenuAdOpenedInLF, true);
+            break;
+    }
+    EventLog::record("analytics.page", {{"page", name}, {"level", LvlNo}, {"score", score}});
 }
 
 void AdManager::runActionsByNumber(int page, int lvl, int score) {
@@ -245,44 +326,249 @@ void AdManager::runActionsByNumber(int page, int lvl, int score) {
     RunActions(static_cast<PageType>(page), lvl, score);
 }
 
+void AdManager::houseAd(int slot, bool& shownFlag, bool setFlag) {
+    const auto s = static_cast<size_t>(slot);
+    const bool due = s < MenuAdInPages.size() && MenuAdInPages[s] == 1 && CurrentMenuAdIndex >= 0 &&
+                     CurrentMenuAdIndex < static_cast<int>(MenuAdTextures.size()) &&
+                     !MenuAdTextures[static_cast<size_t>(CurrentMenuAdIndex)].empty() && !shownFlag;
+    if (due && MenuAdPageHandler::instance) {
+        MenuAdPageHandler& page = *MenuAdPageHandler::instance;
+        if (page.MenuAdImgNew) page.MenuAdImgNew->sprite = MenuAdTextures[static_cast<size_t>(CurrentMenuAdIndex)];
+        page.Open();
+    }
+    if (setFlag) shownFlag = true;
+}
+
+void AdManager::marker(const std::string& key, const std::string& event) {
+    if (Prefs::hasKey(key)) return;
+    PassEvent(event);
+    Prefs::setInt(key, 1);
+}
+
+// Event reports send nothing (no report address is configured); the marker is what stays.
+void AdManager::PassEvent(const std::string& name) { EventLog::record("ads.passEvent", {{"event", name}}); }
+
+// ---- interstitials ------------------------------------------------------------------
+
+void AdManager::RequestAd() {
+    if (!isWifi_OR_Data_Availble()) return;
+    cancelInvoke("RequestAdWithDelay");
+    const double now = Time::timeAsDouble();
+    const double due = LastAdShownTime + AdDelay;
+    if (now < due) {
+        invoke("RequestAdWithDelay", static_cast<float>((due - now) / 2));
+    } else {
+        RequestAdWithDelay();
+    }
+}
+
+void AdManager::RequestAdWithDelay() {
+    SessionCount = Prefs::getInt("SessionCount", 1);
+    if (SessionCount < AdsStartFromSession) return;
+    AllAdsHandler* all = AllAdsHandler::instance.get();
+    if (!all || RotationAdsList.empty() || AdIndexAtRAdsList < 0 ||
+        AdIndexAtRAdsList >= static_cast<int>(RotationAdsList.size()))
+        return;
+    all->RequestNextAdInFail = 0;
+    try {
+        switch (RotationAdsList[static_cast<size_t>(AdIndexAtRAdsList)]) {
+            case 2: all->RequestAdmobInterstitial(); break;
+            case 4:
+                if (FacebookAdHandler::instance) FacebookAdHandler::instance->LoadFBInterstitial();
+                break;
+            default: break;
+        }
+    } catch (const std::exception& e) {
+        Log::error("interstitial request failed: {}", e.what());
+    }
+}
+
+void AdManager::ShowAd() {
+    if (Prefs::getInt("SessionCount", 1) < AdsStartFromSession) return;
+    const double now = Time::timeAsDouble();
+    if (now < AdStartdelay || AdIndexAtRAdsList < 0 || AdIndexAtRAdsList >= static_cast<int>(RotationAdsList.size()) ||
+        now < LastAdShownTime + AdDelay)
+        return;
+    AllAdsHandler* all = AllAdsHandler::instance.get();
+    switch (RotationAdsList[static_cast<size_t>(AdIndexAtRAdsList)]) {
+        case 2:
+            if (all) all->ShowAdmobInterstitial();
+            break;
+        case 3:
+            if (all) all->ShowVideoNetAd();
+            break;
+        case 4:
+            if (FacebookAdHandler::instance) FacebookAdHandler::instance->ShowFBInterstitial();
+            break;
+        default: break;
+    }
+    // The turn is used whether or not a network had an ad ready.
+    LastAdShownTime = now;
+    RotationAdCheckCount = 0;
+    setNextInterstitialAdIndex();
+}
+
 // ---- rewarded videos ------------------------------------------------------------------
 
+void AdManager::RequestRewardVideo() {
+    AllAdsHandler* all = AllAdsHandler::instance.get();
+    try {
+        for (const int code : RotationVideoAdsList) {
+            if (code == 2 && all) all->RequestAdmobRewardBasedVideo();
+            if (code == 4 && FacebookAdHandler::instance) FacebookAdHandler::instance->LoadFBRewardedVideo();
+        }
+    } catch (const std::exception& e) {
+        Log::error("rewarded video request failed: {}", e.what());
+    }
+}
+
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback callback) {
-    rewardVideoCallback_ = std::move(callback);
-    if (schedule_->showRewardedVideo(*this)) return;
-    // No video will end, so nothing may ever call this request back.
-    rewardVideoCallback_ = nullptr;
-    ShowToast("Video not ready to display");
+    ShowRewardVideoWithCallback(Ref<Object>(), std::move(callback));
+}
+
+void AdManager::ShowRewardVideoWithCallback(const Ref<Object>& owner, RewardVideoCallback callback) {
+    rewardVideoCallback_ = {owner, static_cast<bool>(owner), std::move(callback)};
+    const int slot = AdIndexAtVideoRAdsList;
+    if (slot < 0 || slot >= static_cast<int>(RotationVideoAdsList.size())) return;  // the callback stays pending
+    AllAdsHandler* all = AllAdsHandler::instance.get();
+    switch (RotationVideoAdsList[static_cast<size_t>(slot)]) {
+        case 2:
+            if (all) all->ShowAdmobRewardBasedVideo();
+            else ShowToast("Video not ready to display");
+            break;
+        case 3:
+            if (all) all->ShowVideoNetRewardedVideoAd();
+            else ShowToast("Video not ready to display");
+            break;
+        case 4:
+            if (FacebookAdHandler::instance && all) FacebookAdHandler::instance->ShowFBRewardBasedVideo();
+            else ShowToast("Video not ready to display");
+            break;
+        default:
+            // A slot that shows nothing says so rather than leaving the player waiting.
+            ShowToast("Video not ready to display");
+            break;
+    }
+    RotationVideoAdCheckCount = 0;
+    setNextVideoAdIndex();
 }
 
 void AdManager::showRewardVideoWithoutCallback() { ShowRewardVideoWithCallback(nullptr); }
 
 void AdManager::ShowRewardVideo(int coins, RewardType type) {
     Log::info("rewarded video asked for {} coins of kind {}", coins, static_cast<int>(type));
+    // An earlier request's callback must not catch this video's result.
+    VideoRewardCoins = coins;
+    VideoRewardType = type;
     ShowRewardVideoWithCallback(nullptr);
 }
 
-void AdManager::VideoWatchedSuccessfully(bool rewarded) { release(rewardVideoCallback_, rewarded); }
+void AdManager::VideoWatchedSuccessfully(bool rewarded) {
+    if (rewardVideoCallback_) {
+        release(rewardVideoCallback_, rewarded);
+        return;
+    }
+    // The payout without a callback belongs to the rewards pop-up; until it exists the result is recorded.
+    EventLog::record("ads.videoReward",
+                     {{"rewarded", rewarded}, {"coins", rewarded ? VideoRewardCoins : 0}, {"type", static_cast<int>(VideoRewardType)}});
+}
 
-// ---- rate and upgrade-by-video offers -----------------------------------------------------
+// ---- pop-up offers -----------------------------------------------------------------------
+
+void AdManager::Opensessionbasedpopups() {
+    if (Sessionpopupopened || SessionCount < DailyRewardStartFromSessionCount) return;
+    DailyRewardPopUp* daily = dailyRewardPopUp();
+    if (daily && daily->Open()) Sessionpopupopened = true;
+}
 
 void AdManager::ShowRatePopWithCallback(int LvlNo, RatePopupCallback callback) {
-    ratePopupCallback_ = std::move(callback);
-    if (!schedule_->openRateOffer(*this, LvlNo)) RatePopupCheckDone();
+    ShowRatePopWithCallback(LvlNo, Ref<Object>(), std::move(callback));
+}
+
+void AdManager::ShowRatePopWithCallback(int LvlNo, const Ref<Object>& owner, RatePopupCallback callback) {
+    ratePopupCallback_ = {owner, static_cast<bool>(owner), std::move(callback)};
+    // Asked again for the same completion while its pop-up is due or open:
+    // the new callback waits for that pop-up; no second one opens.
+    if (rateOfferOpen_ && rateOfferLevel_ == LvlNo) return;
+    CheckAndDisplayRatePopUp(LvlNo);
+}
+
+bool AdManager::CheckAndDisplayRatePopUp(int LvlNo) {
+    if (isWifi_OR_Data_Availble() && contains(RatingPopInLevels, LvlNo) && Prefs::getString("IsRated", "false") == "false" &&
+        ratePopUp()) {
+        rateOfferOpen_ = true;
+        rateOfferLevel_ = LvlNo;
+        invoke("ShowRatePopUp", PopUpDelayTime);
+        return true;
+    }
+    RatePopupCheckDone();
+    return false;
+}
+
+void AdManager::ShowRatePopUp() {
+    RatePopUp* rate = ratePopUp();
+    // Gone or refusing by the time it was due: the offer is over all the same.
+    if (!rate || !rate->Open()) RatePopupCheckDone();
+}
+
+bool AdManager::CheckAndDisplayPopUp(int LvlNo) {
+    if (isWifi_OR_Data_Availble() && contains(SharingPopInLevels, LvlNo) && Prefs::getString("IsFBShared", "false") == "false" &&
+        sharePopUp()) {
+        invoke("ShowSharePopUp", PopUpDelayTime);
+        return true;
+    }
+    return false;
+}
+
+void AdManager::ShowSharePopUp() {
+    if (SharePopUp* share = sharePopUp()) share->Open();
+}
+
+void AdManager::CheckUpgradeUnlockPopup(int LvlNo, UpgradeUnlockCallback callback) {
+    CheckUpgradeUnlockPopup(LvlNo, Ref<Object>(), std::move(callback));
+}
+
+void AdManager::CheckUpgradeUnlockPopup(int LvlNo, const Ref<Object>& owner, UpgradeUnlockCallback callback) {
+    upgradeUnlockCallback_ = {owner, static_cast<bool>(owner), std::move(callback)};
+    UpgradeOfferPopUp* offer = upgradeOfferPopUp();
+    const bool opened =
+        offer && contains(Watchvideoupgradelevelcomplete, LvlNo) && offer->Open(UpgradeOfferPopUp::Levelcompeltebased);
+    if (!opened) UpgradeUnlockPopupCheckDone();
 }
 
 void AdManager::showRatePopByNumber(int lvl) { ShowRatePopWithCallback(lvl, nullptr); }
 
-void AdManager::CheckUpgradeUnlockPopup(int LvlNo, UpgradeUnlockCallback callback) {
-    upgradeUnlockCallback_ = std::move(callback);
-    if (!schedule_->openUpgradeOffer(*this, LvlNo)) UpgradeUnlockPopupCheckDone();
-}
-
 void AdManager::checkUpgradeUnlockByNumber(int lvl) { CheckUpgradeUnlockPopup(lvl, nullptr); }
 
-void AdManager::RatePopupCheckDone() { release(ratePopupCallback_); }
+void AdManager::RatePopupCheckDone() {
+    rateOfferOpen_ = false;
+    rateOfferLevel_ = -1;
+    release(ratePopupCallback_);
+}
 
 void AdManager::UpgradeUnlockPopupCheckDone() { release(upgradeUnlockCallback_); }
+
+void AdManager::CloseAllactivepopups() {
+    RatePopUp* rate = ratePopUp();
+    for (const Ref<GameObject>& popup : Allpopups) {
+        if (!popup || !popup->activeSelf()) continue;
+        RatePopUp* own = popup->getComponent<RatePopUp>();
+        if (own && own == rate) own->Close();
+        else popup->setActive(false);
+    }
+}
+
+bool AdManager::Checkanyactivepopupmethod() {
+    return std::any_of(Allpopups.begin(), Allpopups.end(), [](const Ref<GameObject>& p) { return p && p->activeSelf(); });
+}
+
+RatePopUp* AdManager::ratePopUp() const { return Canvasobj ? Canvasobj->getComponentInChildren<RatePopUp>(true) : nullptr; }
+
+SharePopUp* AdManager::sharePopUp() const { return Canvasobj ? Canvasobj->getComponentInChildren<SharePopUp>(true) : nullptr; }
+
+DailyRewardPopUp* AdManager::dailyRewardPopUp() const {
+    return Canvasobj ? Canvasobj->getComponentInChildren<DailyRewardPopUp>(true) : nullptr;
+}
 
 // ---- scenes, network, links and services ----------------------------------------------------
 
@@ -291,6 +577,7 @@ WelcomePopUp* AdManager::welcomePopUp() const { return getComponentInChildren<We
 UpgradeOfferPopUp* AdManager::upgradeOfferPopUp() const { return getComponentInChildren<UpgradeOfferPopUp>(true); }
 
 void AdManager::LoadFirstScene() {
+    if (Loading) Loading->setActive(false);
     // A first start shows the welcome page instead; it asks again when it closes.
     if (!Prefs::hasKey("IsGotWelcomeGift")) {
         if (WelcomePopUp* welcome = welcomePopUp()) {
@@ -299,6 +586,7 @@ void AdManager::LoadFirstScene() {
         }
     }
     if (IsMenuLoaded) return;
+    if (Loading && SceneManager::activeSceneBuildIndex() == 0) Loading->setActive(true);
     // Wait for the first house-ad picture while one may still come, so the
     // menu opens with it; the loader opens the menu early when it arrives.
     const bool pictureArrived = !MenuAdTextures.empty() && !MenuAdTextures.front().empty();

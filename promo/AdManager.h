@@ -5,12 +5,13 @@
 // scheduler holds, calls at most once and then clears (a new request of the
 // same kind replaces a pending callback without calling it).
 //
-// What is due when is decided by an AdSchedule; the default one offers
-// nothing but rewarded videos (from the video network), so rate and upgrade
-// callbacks run at once.
+// What is due when follows the remote configuration (or its built-in
+// defaults): interstitials by page switch, start delay, least gap and a
+// rotation of networks; house ads; the once-per-run pop-up offers; rewarded
+// videos by a second rotation, through AllAdsHandler and FacebookAdHandler.
+// A callback may name its owner; it is dropped uncalled once the owner is gone.
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@
 
 namespace vt {
 
-class AdSchedule;
+class Object;
+class DailyRewardPopUp;
+class RatePopUp;
+class SharePopUp;
 class UpgradeOfferPopUp;
 class WelcomePopUp;
 
@@ -74,15 +78,28 @@ public:
     std::string MgLink, ExitLink;
     std::vector<std::string> MgImgList, MgImgLinkList, MgLinkToList;
     bool IsMenuLoaded = false;
+    float PopUpDelayTime = 1, menuAdDelay = 1;
+    bool IsMenuAdOpenedInMenu = false, IsMenuAdOpenedInLvlSelection = false, IsMenuAdOpenedInUpgrade = false,
+         IsMenuAdOpenedInLC = false, IsMenuAdOpenedInLF = false;
+    int VideoRewardCoins = 0;
+    RewardType VideoRewardType = RewardType::Coins;
+    std::string CurrentPageName;
+    Ref<GameObject> Loading;    // shown until the first page is up
+    Ref<GameObject> Canvasobj;  // parent of the pop-ups; its last three children are not pop-ups
+    std::vector<Ref<GameObject>> Allpopups;
 
     AdManager();
     ~AdManager() override;
 
     void RunActions(PageType CurrentPage, int LvlNo, int score);
     void ShowRewardVideoWithCallback(RewardVideoCallback callback);
-    void ShowRewardVideo(int coins, RewardType type);
     void ShowRatePopWithCallback(int LvlNo, RatePopupCallback callback);
     void CheckUpgradeUnlockPopup(int LvlNo, UpgradeUnlockCallback callback);
+    // The same, held for `owner`: once it is gone the callback is dropped, never called.
+    void ShowRewardVideoWithCallback(const Ref<Object>& owner, RewardVideoCallback callback);
+    void ShowRatePopWithCallback(int LvlNo, const Ref<Object>& owner, RatePopupCallback callback);
+    void CheckUpgradeUnlockPopup(int LvlNo, const Ref<Object>& owner, UpgradeUnlockCallback callback);
+    void ShowRewardVideo(int coins, RewardType type);
     void RatePopupCheckDone();
     void UpgradeUnlockPopupCheckDone();
     // A rewarded video has ended: releases the pending video callback.
@@ -97,6 +114,19 @@ public:
     void SetInitialAdIndex(bool IsGotXmlData);
     void setNextInterstitialAdIndex();
     void setNextVideoAdIndex();
+    // Interstitials: pre-load for the current slot, show by the rules (both timed calls).
+    void RequestAd();
+    void RequestAdWithDelay();
+    void ShowAd();
+    void RequestRewardVideo();
+    void Opensessionbasedpopups();
+    bool CheckAndDisplayRatePopUp(int LvlNo);
+    bool CheckAndDisplayPopUp(int LvlNo);
+    void ShowRatePopUp();
+    void ShowSharePopUp();
+    void CloseAllactivepopups();
+    bool Checkanyactivepopupmethod();
+    void PassEvent(const std::string& name);
     // The URLs of the two documents for a base URL and a category; empty base, empty URLs.
     static std::string allCommonUrlFor(const std::string& base);
     static std::string menuAdUrlFor(const std::string& base, GameCategory category);
@@ -108,12 +138,13 @@ public:
     void ShowAchievements();
     void ShowToast(std::string msg);
 
-    // Replaces the rules that decide what is due (the default offers nothing).
-    void setSchedule(std::unique_ptr<AdSchedule> schedule);
-    AdSchedule& schedule() { return *schedule_; }
     // The scheduler's own pop-ups, among its object's children (shown or not); null when absent.
     WelcomePopUp* welcomePopUp() const;
     UpgradeOfferPopUp* upgradeOfferPopUp() const;
+    // Under Canvasobj; null when absent.
+    RatePopUp* ratePopUp() const;
+    SharePopUp* sharePopUp() const;
+    DailyRewardPopUp* dailyRewardPopUp() const;
 
     static void reflect(Reflector<AdManager>& r);
 
@@ -128,28 +159,22 @@ private:
     void showRewardVideoWithoutCallback();
     Routine openMenuAfter(float waitTime, bool fromXml);
     void openMenuNow();
+    void onSceneLoaded(const std::string& sceneName) override;
+    void houseAd(int slot, bool& shownFlag, bool setFlag);
+    void marker(const std::string& key, const std::string& event);
+    template <class F> struct Held {
+        Ref<Object> owner;
+        bool owned = false;  // false: no owner to outlive
+        F call;
+        explicit operator bool() const { return static_cast<bool>(call); }
+    };
+    template <class F, class... Args> static void release(Held<F>& held, Args... args);
 
-    std::unique_ptr<AdSchedule> schedule_;
-    RewardVideoCallback rewardVideoCallback_;
-    RatePopupCallback ratePopupCallback_;
-    UpgradeUnlockCallback upgradeUnlockCallback_;
-};
-
-// The rules behind the scheduler's answers. Each decision returns whether an
-// offer opens; when one does, its pop-up later calls RatePopupCheckDone or
-// UpgradeUnlockPopupCheckDone on the scheduler.
-class AdSchedule {
-public:
-    virtual ~AdSchedule() = default;
-    // A page opened or is being left (interstitials, house ads, pop-ups).
-    virtual void pageChanged(AdManager& scheduler, AdManager::PageType page, int level, int score);
-    // True when the rate pop-up opens for this level.
-    virtual bool openRateOffer(AdManager& scheduler, int level);
-    // True when the upgrade-by-video pop-up opens for this level.
-    virtual bool openUpgradeOffer(AdManager& scheduler, int level);
-    // True when a rewarded video starts; its end comes back through
-    // VideoWatchedSuccessfully.
-    virtual bool showRewardedVideo(AdManager& scheduler);
+    Held<RewardVideoCallback> rewardVideoCallback_;
+    Held<RatePopupCallback> ratePopupCallback_;
+    Held<UpgradeUnlockCallback> upgradeUnlockCallback_;
+    bool rateOfferOpen_ = false;  // the rate pop-up is due or open: a second ask opens no second one
+    int rateOfferLevel_ = -1;
 };
 
 }  // namespace vt

@@ -3,8 +3,10 @@
 #include "platform/core/Registry.h"
 #include "promo/AdManager.h"
 #include "promo/AllAdsHandler.h"
+#include "promo/FacebookAdHandler.h"
 #include "promo/MenuAdPageHandler.h"
 #include "promo/MoreGamesHandler.h"
+#include "promo/ToastView.h"
 #include "promo/WebViewController.h"
 #include "promo/XMLLoadHandler.h"
 
@@ -13,10 +15,12 @@ namespace vt {
 void registerPromoModule() {
     Registry::add<AdManager>("AdManager");
     Registry::add<AllAdsHandler>("AllAdsHandler");
+    Registry::add<FacebookAdHandler>("FacebookAdHandler");
     Registry::add<XMLLoadHandler>("XMLLoadHandler");
     Registry::add<MoreGamesHandler>("MoreGamesHandler");
     Registry::add<WebViewController>("WebViewController");
     Registry::add<MenuAdPageHandler>("MenuAdPageHandler");
+    Registry::add<ToastView>("ToastView");
 }
 
 }  // namespace vt

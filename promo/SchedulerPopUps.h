@@ -25,4 +25,27 @@ public:
     virtual bool Open(int type) = 0;
 };
 
+// The pop-ups under the scheduler's `Canvasobj` (rate, share, daily reward).
+// The rate pop-up calls AdManager::RatePopupCheckDone when it closes.
+class RatePopUp {
+public:
+    virtual ~RatePopUp() = default;
+    // True when it opened.
+    virtual bool Open() = 0;
+    // Closes it as its own close control would (it then calls RatePopupCheckDone).
+    virtual void Close() = 0;
+};
+
+class SharePopUp {
+public:
+    virtual ~SharePopUp() = default;
+    virtual bool Open() = 0;
+};
+
+class DailyRewardPopUp {
+public:
+    virtual ~DailyRewardPopUp() = default;
+    virtual bool Open() = 0;
+};
+
 }  // namespace vt

@@ -1,6 +1,7 @@
 #include "platform/services/ServicesModule.h"
 
 #include "platform/core/Registry.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Toast.h"
 #include "platform/services/VideoNetwork.h"
@@ -11,6 +12,7 @@ void registerServicesModule() {
     // A test or driver session that starts from a clean state sees no old toasts.
     Registry::addResetHook([] { Toast::clear(); });
     registerNotifications();
+    registerAdNetworks();
     registerVideoNetwork();
 }
 

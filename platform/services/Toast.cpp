@@ -13,6 +13,11 @@ std::deque<std::string>& shown() {
     return texts;
 }
 
+uint64_t& shownTotal() {
+    static uint64_t n = 0;
+    return n;
+}
+
 }  // namespace
 
 void Toast::show(std::string text) {
@@ -20,11 +25,17 @@ void Toast::show(std::string text) {
     EventLog::record("toast", {{"text", text}});
     auto& texts = shown();
     texts.push_back(std::move(text));
+    ++shownTotal();
     while (texts.size() > kKeep) texts.pop_front();
 }
 
 std::vector<std::string> Toast::recent() { return {shown().begin(), shown().end()}; }
 
-void Toast::clear() { shown().clear(); }
+void Toast::clear() {
+    shown().clear();
+    shownTotal() = 0;
+}
+
+uint64_t Toast::shownCount() { return shownTotal(); }
 
 }  // namespace vt

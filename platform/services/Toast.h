@@ -3,6 +3,7 @@
 // Here it goes to the log and the event log; the last few stay available for
 // an overlay to draw.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ public:
     static void show(std::string text);
     // The newest toasts, oldest first.
     static std::vector<std::string> recent();
+    // How many toasts were shown since the last clear (a view redraws when it changes).
+    static uint64_t shownCount();
     static void clear();
 };
 

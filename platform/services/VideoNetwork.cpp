@@ -3,46 +3,17 @@
 #include <string>
 
 #include "platform/core/Core.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/Reachability.h"
 
 namespace vt {
 
 namespace {
 
-struct NetworkSetting {
-    bool fill = true;
-    float latency = 0.5f;
-    std::string outcome = "completed";
-    float length = 5;
-};
-
-const Setting<nlohmann::json> videoNetworkSetting(
-    "ads.videonetwork", nlohmann::json{{"fill", true}, {"latency_s", 0.5}, {"outcome", "completed"}, {"length_s", 5}},
-    "the simulated video ad network: fill (bool), latency_s, outcome (completed, skipped or failed), length_s");
-
-NetworkSetting readSetting() {
-    NetworkSetting s;
-    const nlohmann::json j = videoNetworkSetting.get();
-    if (!j.is_object()) return s;
-    if (j.contains("fill") && j["fill"].is_boolean()) s.fill = j["fill"].get<bool>();
-    if (j.contains("latency_s") && j["latency_s"].is_number()) s.latency = j["latency_s"].get<float>();
-    if (j.contains("length_s") && j["length_s"].is_number()) s.length = j["length_s"].get<float>();
-    if (j.contains("outcome") && j["outcome"].is_string()) s.outcome = j["outcome"].get<std::string>();
-    return s;
-}
-
-VideoNetwork::ShowResult outcomeOf(const std::string& outcome) {
-    if (outcome == "completed") return VideoNetwork::ShowResult::Finished;
-    if (outcome == "skipped") return VideoNetwork::ShowResult::Skipped;
-    if (outcome != "failed") Log::warn("ads.videonetwork outcome '{}' is not completed, skipped or failed; failing", outcome);
-    return VideoNetwork::ShowResult::Failed;
-}
-
-// The network's state in this run: when the next video is loaded, and the
-// object that plays the current one.
+// When the next video is loaded: the run's start loads the first one, the end of each video the next.
 struct State {
-    float loadStartedAt = 0;  // unscaled time; the run's start loads the first video
-    Ref<GameObject> playing;
+    float loadStartedAt = 0;  // unscaled time
+    bool showing = false;
 };
 
 State& state() {
@@ -50,32 +21,16 @@ State& state() {
     return s;
 }
 
+VideoNetwork::ShowResult resultOf(AdOutcome outcome) {
+    switch (outcome) {
+        case AdOutcome::Completed: return VideoNetwork::ShowResult::Finished;
+        case AdOutcome::Skipped: return VideoNetwork::ShowResult::Skipped;
+        case AdOutcome::Failed: return VideoNetwork::ShowResult::Failed;
+    }
+    return VideoNetwork::ShowResult::Failed;
+}
+
 }  // namespace
-
-// Plays one video on an object that outlives scene changes, so the result
-// arrives whatever page the player is on; it goes with the engine.
-class VideoNetworkPlayback : public Behaviour {
-public:
-    VideoNetwork::ResultCallback callback;
-    VideoNetwork::ShowResult result = VideoNetwork::ShowResult::Failed;
-    float length = 0;
-
-    static void reflect(Reflector<VideoNetworkPlayback>& r) { r.routine("Play", &VideoNetworkPlayback::play); }
-
-    Routine play() {
-        co_await waitRealtime(length);
-        finish();
-    }
-
-    void finish() {
-        EventLog::record("ads.videonetwork.result", {{"result", showResultName(result)}});
-        state().loadStartedAt = Time::unscaledTime();
-        auto done = std::move(callback);
-        callback = nullptr;
-        destroy(gameObject());
-        if (done) done(result);
-    }
-};
 
 const char* showResultName(VideoNetwork::ShowResult result) {
     switch (result) {
@@ -86,38 +41,41 @@ const char* showResultName(VideoNetwork::ShowResult result) {
     return "Failed";
 }
 
-bool VideoNetwork::isShowing() { return static_cast<bool>(state().playing); }
+bool VideoNetwork::isShowing() { return state().showing; }
 
 bool VideoNetwork::isReady(std::string_view) {
-    const NetworkSetting s = readSetting();
+    const AdNetworkConfig c = AdNetworks::config(AdNetworkKind::VideoNetwork);
     // Offline, nothing loads.
-    return s.fill && !isShowing() && Reachability::isReachable() &&
-           Time::unscaledTime() - state().loadStartedAt >= s.latency;
+    return c.fill && !isShowing() && Reachability::isReachable() && Time::unscaledTime() - state().loadStartedAt >= c.latency;
 }
 
 void VideoNetwork::show(std::string_view placement, ResultCallback callback) {
     const bool ready = isReady(placement);
-    EventLog::record("ads.videonetwork.show", {{"placement", std::string(placement)}, {"ready", ready}});
-    GameObject& object = Engine::current().createObject("VideoNetworkAd");
-    dontDestroyOnLoad(object);
-    auto& playback = object.addComponent<VideoNetworkPlayback>();
-    playback.callback = std::move(callback);
+    // A configured placement is the account's: the record names only its kind.
+    const AdFormat format = placement.empty() ? AdFormat::Interstitial : AdFormat::Rewarded;
+    EventLog::record("ads.videonetwork.show",
+                     {{"placement", format == AdFormat::Rewarded ? kRewardedPlacement : ""}, {"ready", ready}});
+    auto finish = [callback = std::move(callback)](AdOutcome outcome) {
+        const ShowResult result = resultOf(outcome);
+        EventLog::record("ads.videonetwork.result", {{"result", showResultName(result)}});
+        if (callback) callback(result);
+    };
     if (!ready) {
-        playback.result = ShowResult::Failed;
-        playback.length = 0;
-    } else {
-        const NetworkSetting s = readSetting();
-        playback.result = outcomeOf(s.outcome);
-        playback.length = s.length;
-        state().playing = &object;
+        // Not ready: nothing opens and the show fails at the next frame.
+        AdNetworks::show(AdNetworkKind::VideoNetwork, format, [finish](AdOutcome) { finish(AdOutcome::Failed); }, false);
+        return;
     }
-    playback.startRoutine("Play");
+    state().showing = true;
+    AdNetworks::show(AdNetworkKind::VideoNetwork, format, [finish](AdOutcome outcome) {
+        state().showing = false;
+        state().loadStartedAt = Time::unscaledTime();
+        finish(outcome);
+    });
 }
 
 void VideoNetwork::reset() { state() = State{}; }
 
 void registerVideoNetwork() {
-    Registry::add<VideoNetworkPlayback>("VideoNetworkPlayback");
     Registry::addResetHook([] { VideoNetwork::reset(); });
 }
 

@@ -3,8 +3,9 @@
 // rewarded placement is ready `latency_s` seconds (unscaled) after the run
 // starts and after each video, when the setting says the network has fill
 // and a network is reachable;
-// a shown video runs `length_s` seconds and ends with the configured
-// outcome. The setting "ads.videonetwork" holds
+// a shown video opens the ad overlay of AdNetworks (pausing the game), runs
+// `length_s` seconds and ends with the configured outcome, or as skipped
+// when closed early. The setting "ads.videonetwork" holds
 //   {"fill": true, "latency_s": 0.5, "outcome": "completed", "length_s": 5}
 // and can be changed during a run. Every call and result goes to the event log.
 //

@@ -20,6 +20,9 @@ protected:
     void launch() {
         Prefs::setString("IsGotWelcomeGift", "true");  // a returning player
         EXPECT_TRUE(app().openFirstScene());
+        // Videos from the video network alone, whatever turn the built-in rotation is at.
+        AdManager::instance->RotationVideoAdsList = {3};
+        AdManager::instance->SetInitialAdIndex(false);
         advance(0.5);
     }
     void relaunch() {
@@ -30,6 +33,8 @@ protected:
         launch();
     }
     void advance(double seconds) { ok({{"cmd", "advance"}, {"seconds", seconds}}); }
+    // Real time, which runs on while the game is paused under a video.
+    void realtime(double seconds) { ok({{"cmd", "frames"}, {"n", static_cast<int>(seconds * 60)}}); }
     std::string scene() { return ok({{"cmd", "scene"}})["scene"]; }
     Watchvideoupgradescript& offer() { return *Watchvideoupgradescript::Obj; }
     bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
@@ -96,13 +101,13 @@ TEST_F(UpgradeOfferTest, UpgradeOfferButtonsAppearAfterThreeSecondsAndACompleted
 
     video("skipped");
     offer().WatchvideoUpgradebuttonfunction();
-    advance(2);
+    realtime(2);
     EXPECT_EQ(Prefs::getString("UnlockedGuns", ""), "11000000");
     EXPECT_TRUE(offer().Popupopened) << "a skipped video leaves the offer open";
 
     video("completed");
     ok({{"cmd", "click"}, {"path", "AdManager/UpgradeOffer/Buttons/Watch/Button"}});
-    advance(2);
+    realtime(2);
     EXPECT_EQ(Prefs::getString("UnlockedGuns", ""), "11100000");
     EXPECT_EQ(Prefs::getInt("currentGunSelected", 0), 2);
     EXPECT_FALSE(offer().Popupopened);
@@ -115,7 +120,7 @@ TEST_F(UpgradeOfferTest, UpgradeOfferALateVideoWhoseOfferIsGoneStillOwnsTheGun) 
     video("completed");
     offer().WatchvideoUpgradebuttonfunction();
     destroy(offer().gameObject());
-    advance(2);
+    realtime(2);
     EXPECT_FALSE(Watchvideoupgradescript::Obj);
     EXPECT_EQ(Prefs::getString("UnlockedGuns", ""), "11000000");
     EXPECT_EQ(Prefs::getInt("currentGunSelected", 0), 1);

@@ -15,6 +15,7 @@
 #include "game/shell/Loading.h"
 #include "platform/ui/Ui.h"
 #include "promo/AdManager.h"
+#include "promo/SchedulerPopUps.h"
 #include "support/AppFixture.h"
 #include "support/GameTest.h"
 
@@ -22,10 +23,9 @@ namespace vt::test {
 namespace {
 
 // Lets a test hold the upgrade offer open, as its pop-up would.
-class LevelCompleteSchedule : public AdSchedule {
+class LevelCompleteUpgradeOffer : public Behaviour, public UpgradeOfferPopUp {
 public:
-    bool upgradeOpens = false;
-    bool openUpgradeOffer(AdManager&, int) override { return upgradeOpens; }
+    bool Open(int) override { return true; }
 };
 
 // What the finished level leaves behind for the page.
@@ -41,9 +41,7 @@ struct LevelCompleteRun {
 class LevelCompleteTest : public GameTest {
 protected:
     LevelCompleteTest() : scheduler_(make("AdManager").addComponent<AdManager>()) {
-        auto owned = std::make_unique<LevelCompleteSchedule>();
-        rules_ = owned.get();
-        scheduler_.setSchedule(std::move(owned));
+        make("UpgradeOffer", &scheduler_.gameObject()).addComponent<LevelCompleteUpgradeOffer>();
     }
 
     // Opens the shipped page after `run`, as the won level would.
@@ -91,7 +89,6 @@ protected:
     }
 
     AdManager& scheduler_;
-    LevelCompleteSchedule* rules_ = nullptr;
     uint64_t eventMark_ = 0;
 };
 
@@ -210,7 +207,7 @@ TEST_F(LevelCompleteTest, NextAfterTheTutorialsOpensTheLevelSelectionAndAfterThe
 
 TEST_F(LevelCompleteTest, NextWaitsForTheUpgradeOfferAndALateCallbackDoesNothing) {
     keys::playedTutorial.set(1);
-    rules_->upgradeOpens = true;
+    scheduler_.Watchvideoupgradelevelcomplete = {4};  // the offer opens after level 4
     LevelComplete& page = open({4, 6, 2, 900, 2, 0});
     page.OnNext();
     advance(0.5);

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
 #include "promo/AdManager.h"
+#include "promo/AllAdsHandler.h"
 #include "support/GameTest.h"
 
 namespace vt::test {
@@ -39,7 +40,7 @@ protected:
 TEST_F(StoreTest, TheVideoPaysAHundredCoinsOnlyWhenWatchedToTheEnd) {
     struct Case {
         const char* outcome;
-        bool leavePage;  // the player goes back while the video still runs
+        bool leavePage;  // the page goes while the video still runs
         int paid;
     };
     for (const Case c : {Case{"completed", false, 100}, Case{"skipped", false, 0}, Case{"failed", false, 0},
@@ -47,21 +48,26 @@ TEST_F(StoreTest, TheVideoPaysAHundredCoinsOnlyWhenWatchedToTheEnd) {
         SCOPED_TRACE(std::string(c.outcome) + (c.leavePage ? ", page left" : ""));
         restart();
         Settings::set("ads.videonetwork", {{"fill", true}, {"latency_s", 0}, {"outcome", c.outcome}, {"length_s", 1}});
-        make("AdManager").addComponent<AdManager>();
+        GameObject& ads = make("AdManager");
+        AdManager& scheduler = ads.addComponent<AdManager>();
+        ads.addComponent<AllAdsHandler>();
+        scheduler.RotationVideoAdsList = {3};  // the video network's turn
+        scheduler.SetInitialAdIndex(false);
         keys::totalMoney.set(250);
         open("Store");
         EXPECT_EQ(balanceShown(), "250");
 
         tapButton("PageCanvas/Offer/WatchVideoButton");
         EXPECT_EQ(events("ads.videonetwork.show").size(), 1u);
-        advance(0.5);
+        frames(30);  // real time: the game is paused under the video
         EXPECT_EQ(keys::totalMoney.get(), 250) << "nothing is paid before the video ends";
         if (c.leavePage) {
-            ButtonCanvasEvents::_isLS = true;
-            tapButton("PageCanvas/TopBar/BackButton");
+            // The ad covers the page, so the page goes by a scene change rather than its back button.
+            SceneManager::loadScene("LevelSelection");
+            frames(2);
             EXPECT_EQ(SceneManager::activeSceneName(), "LevelSelection");
         }
-        advance(1);
+        frames(60);
         EXPECT_EQ(keys::totalMoney.get(), 250 + c.paid);
         if (!c.leavePage) {
             EXPECT_EQ(balanceShown(), std::to_string(250 + c.paid)) << "the balance shows the reward";
