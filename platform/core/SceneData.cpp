@@ -1,6 +1,7 @@
 #include "platform/core/SceneData.h"
 
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -246,10 +247,14 @@ ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& pare
 }
 
 json readJsonFile(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(label + ": cannot be read");
+    // Read whole, then parsed from memory: much quicker than from the stream.
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string text = std::move(whole).str();
     try {
-        return readJson(in);
+        return readJson(std::string_view(text));
     } catch (const JsonReadError& e) {
         throw SceneError(label + ": not valid JSON: " + e.what());
     }
