@@ -411,8 +411,14 @@ SceneDesc parseScene(nlohmann::json&& doc, const std::string& fileLabel) {
 }
 
 SceneDesc parseSceneFile(const std::filesystem::path& file) {
+    json spent;
+    return parseSceneFile(file, spent);
+}
+
+SceneDesc parseSceneFile(const std::filesystem::path& file, nlohmann::json& spent) {
     const std::string label = "scenes/" + file.filename().string();
-    SceneDesc scene = parseScene(readJsonFile(file, label), label);
+    spent = readJsonFile(file, label);
+    SceneDesc scene = parseScene(std::move(spent), label);
     scene.file = file;
     if (scene.name.empty()) scene.name = file.stem().string();
     return scene;

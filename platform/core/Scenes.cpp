@@ -112,11 +112,21 @@ bool EngineImpl::switchTo(const std::string& name, std::vector<std::unique_ptr<G
 }
 
 namespace {
-std::vector<std::unique_ptr<GameObject>> buildWhole(const std::filesystem::path& file) {
-    auto desc = std::make_shared<const SceneDesc>(parseSceneFile(file));
-    SceneBuilder builder(desc);
-    builder.step(SIZE_MAX);
-    return builder.take();
+// The parsed document and the description (tens of thousands of small
+// allocations for a big scene) are freed on a worker, not in the load.
+std::vector<std::unique_ptr<GameObject>> buildWhole(EngineImpl& e, const std::filesystem::path& file) {
+    auto spent = std::make_unique<nlohmann::json>();
+    auto desc = std::make_shared<const SceneDesc>(parseSceneFile(file, *spent));
+    auto builder = std::make_unique<SceneBuilder>(desc);
+    desc.reset();
+    builder->step(SIZE_MAX);
+    auto objects = builder->take();
+    if (e.releasingLoad.valid()) e.releasingLoad.wait();
+    e.releasingLoad = std::async(std::launch::async, [doc = std::move(spent), b = std::move(builder)]() mutable {
+        doc.reset();
+        b.reset();
+    });
+    return objects;
 }
 }  // namespace
 
@@ -126,7 +136,7 @@ void EngineImpl::processSceneLoads() {
     const std::string name = *pendingLoad;
     pendingLoad.reset();
     try {
-        switchTo(name, buildWhole(sceneFile(name)));
+        switchTo(name, buildWhole(*this, sceneFile(name)));
     } catch (const SceneError& e) {
         Log::error("scene '{}' not loaded, keeping '{}': {}", name, activeScene, e.what());
     }
@@ -140,7 +150,7 @@ bool Engine::loadSceneNow(std::string_view nameOrIndex) {
         return false;
     }
     try {
-        return e.switchTo(*name, buildWhole(e.sceneFile(*name)));
+        return e.switchTo(*name, buildWhole(e, e.sceneFile(*name)));
     } catch (const SceneError& ex) {
         Log::error("scene '{}' not loaded: {}", *name, ex.what());
         return false;
