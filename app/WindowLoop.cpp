@@ -104,6 +104,8 @@ void WindowSession::setMuted(bool muted) {
 
 WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app), options_(o) {
     Renderer& renderer = app.engine().system<Renderer>();
+    const double engineReady = secondsSinceProcessStart();
+    double windowOpen = 0;
     try {
         WindowOptions wo;
         wo.title = o.title;
@@ -111,6 +113,7 @@ WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app
         // Tests' hidden windows keep their given size: what the player left applies to real windows only.
         if (!o.hidden) readGeometry(app.options().dataDir / kGeometryFile, wo);
         window_ = &renderer.openWindow(wo);
+        windowOpen = secondsSinceProcessStart();
     } catch (const WindowError& e) {
         Log::error("{}", e.what());
         return;
@@ -120,6 +123,9 @@ WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app
     budget_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, o.maxFps)));
     if (o.frameReport) {
         report_ = std::make_unique<FrameReport>();
+        report_->markStartup("first scene built", engineReady);
+        report_->markStartup("window open", windowOpen);
+        report_->markStartup("sound open", secondsSinceProcessStart());
         app.engine().setTimingFrames(true);
     }
     last_ = Clock::now() - budget_;  // the first frame counts as one of average length
@@ -168,6 +174,13 @@ bool WindowSession::frame() {
                                     : std::chrono::duration<double>(start - lastStart_).count();
         report_->add(interval, engine.lastFramePhases());
         lastStart_ = start;
+        // The first frame drawn of each of the first few scenes: the start-up figures.
+        const std::string scene = SceneManager::activeSceneName();
+        if (scene != reportedScene_ && startupScenes_ < kStartupScenes) {
+            report_->markStartup("first frame of '" + scene + "'", secondsSinceProcessStart());
+            reportedScene_ = scene;
+            ++startupScenes_;
+        }
     }
     if (!options_.fixedStep) std::this_thread::sleep_until(start + budget_);
     return true;

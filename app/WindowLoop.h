@@ -75,6 +75,9 @@ private:
     static void setMuted(bool muted);
     std::unique_ptr<FrameReport> report_;  // when asked for
     std::chrono::steady_clock::time_point lastStart_{};
+    static constexpr int kStartupScenes = 4;
+    std::string reportedScene_;
+    int startupScenes_ = 0;
 };
 
 // Hands `play` a function that runs one frame (false once the run must stop):
