@@ -118,14 +118,11 @@ WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app
         Log::error("{}", e.what());
         return;
     }
-    // Headless runs keep the silent backend; a window plays sound where a device opens.
-    AudioSystem::get().setBackend(SdlAudioBackend::openOrSilent());
     budget_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, o.maxFps)));
     if (o.frameReport) {
         report_ = std::make_unique<FrameReport>();
         report_->markStartup("first scene built", engineReady);
         report_->markStartup("window open", windowOpen);
-        report_->markStartup("sound open", secondsSinceProcessStart());
         app.engine().setTimingFrames(true);
     }
     last_ = Clock::now() - budget_;  // the first frame counts as one of average length
@@ -181,6 +178,16 @@ bool WindowSession::frame() {
             reportedScene_ = scene;
             ++startupScenes_;
         }
+    }
+    if (!soundOpened_) {
+        // Headless runs keep the silent backend; a window plays sound where a
+        // device opens. Opened once the first frame is up: finding the device
+        // can take a tenth of a second, and the voices already playing move
+        // over to it.
+        soundOpened_ = true;
+        AudioSystem::get().setBackend(SdlAudioBackend::openOrSilent());
+        if (muted_) setMuted(true);
+        if (report_) report_->markStartup("sound open", secondsSinceProcessStart());
     }
     if (!options_.fixedStep) std::this_thread::sleep_until(start + budget_);
     return true;

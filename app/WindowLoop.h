@@ -70,6 +70,7 @@ private:
     bool finished_ = false;
     bool muted_ = false;
     bool geometryDirty_ = false;
+    bool soundOpened_ = false;
     std::chrono::steady_clock::time_point lastGeometrySave_{};
     void saveGeometry();
     static void setMuted(bool muted);
