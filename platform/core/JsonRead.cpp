@@ -133,10 +133,11 @@ private:
             if (p_ == end_ || *p_ != ':') return false;
             ++p_;
             skipSpace();
-            // A repeated key keeps its last value, as the library does.
-            json item;
-            if (!value(item, depth)) return false;
-            members[key] = std::move(item);
+            // Written documents mostly list keys in order, so the end is the
+            // likely place. A repeated key keeps its last value, as the
+            // library does: value() replaces whatever the slot held.
+            const auto slot = members.try_emplace(members.end(), key);
+            if (!value(slot->second, depth)) return false;
             skipSpace();
             if (p_ == end_) return false;
             if (*p_ == ',') {
