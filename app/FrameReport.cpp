@@ -1,6 +1,7 @@
 #include "app/FrameReport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -23,7 +24,17 @@ std::string line(const char* what, std::vector<double> samples) {
                        samples.back() * 1e3);
 }
 
+const auto g_processStart = std::chrono::steady_clock::now();
+
 }  // namespace
+
+double secondsSinceProcessStart() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - g_processStart).count();
+}
+
+void FrameReport::markStartup(std::string what, double secondsSinceStart) {
+    startup_.emplace_back(std::move(what), secondsSinceStart);
+}
 
 void FrameReport::add(double intervalSeconds, const FramePhases& p) {
     intervals_.push_back(intervalSeconds);
@@ -47,6 +58,12 @@ std::string FrameReport::text() const {
         "({:.0f}%)\n",
         sum_.simulation / n * 1e3, share(sum_.simulation), sum_.render / n * 1e3, share(sum_.render), sum_.ui / n * 1e3,
         share(sum_.ui), sum_.present / n * 1e3, share(sum_.present));
+    if (!startup_.empty()) {
+        out += "  start-up (since the process started):";
+        for (size_t i = 0; i < startup_.size(); ++i)
+            out += fmt::format("{} {} {:.0f} ms", i ? "," : "", startup_[i].first, startup_[i].second * 1e3);
+        out += "\n";
+    }
     return out;
 }
 

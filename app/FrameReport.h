@@ -3,6 +3,7 @@
 // p99 and worst, and where the frames' work went, printed when the run ends.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -15,6 +16,9 @@ public:
     // sees) and the engine's phases of this one.
     void add(double intervalSeconds, const FramePhases& phases);
     size_t frames() const { return intervals_.size(); }
+    // A start-up milestone, in seconds since the process started ("window
+    // open", "first frame", "first frame of 'Menu'"); listed in the order given.
+    void markStartup(std::string what, double secondsSinceStart);
     // Several lines, ending in a newline; "no frames" when there were none.
     std::string text() const;
 
@@ -22,6 +26,10 @@ private:
     std::vector<double> intervals_;
     std::vector<double> work_;
     FramePhases sum_;
+    std::vector<std::pair<std::string, double>> startup_;
 };
+
+// When this process started (static initialisation of the program), for start-up figures.
+double secondsSinceProcessStart();
 
 }  // namespace vt

@@ -104,6 +104,8 @@ void WindowSession::setMuted(bool muted) {
 
 WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app), options_(o) {
     Renderer& renderer = app.engine().system<Renderer>();
+    const double engineReady = secondsSinceProcessStart();
+    double windowOpen = 0;
     try {
         WindowOptions wo;
         wo.title = o.title;
@@ -111,15 +113,16 @@ WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app
         // Tests' hidden windows keep their given size: what the player left applies to real windows only.
         if (!o.hidden) readGeometry(app.options().dataDir / kGeometryFile, wo);
         window_ = &renderer.openWindow(wo);
+        windowOpen = secondsSinceProcessStart();
     } catch (const WindowError& e) {
         Log::error("{}", e.what());
         return;
     }
-    // Headless runs keep the silent backend; a window plays sound where a device opens.
-    AudioSystem::get().setBackend(SdlAudioBackend::openOrSilent());
     budget_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / std::max(1, o.maxFps)));
     if (o.frameReport) {
         report_ = std::make_unique<FrameReport>();
+        report_->markStartup("first scene built", engineReady);
+        report_->markStartup("window open", windowOpen);
         app.engine().setTimingFrames(true);
     }
     last_ = Clock::now() - budget_;  // the first frame counts as one of average length
@@ -168,6 +171,23 @@ bool WindowSession::frame() {
                                     : std::chrono::duration<double>(start - lastStart_).count();
         report_->add(interval, engine.lastFramePhases());
         lastStart_ = start;
+        // The first frame drawn of each of the first few scenes: the start-up figures.
+        const std::string scene = SceneManager::activeSceneName();
+        if (scene != reportedScene_ && startupScenes_ < kStartupScenes) {
+            report_->markStartup("first frame of '" + scene + "'", secondsSinceProcessStart());
+            reportedScene_ = scene;
+            ++startupScenes_;
+        }
+    }
+    if (!soundOpened_) {
+        // Headless runs keep the silent backend; a window plays sound where a
+        // device opens. Opened once the first frame is up: finding the device
+        // can take a tenth of a second, and the voices already playing move
+        // over to it.
+        soundOpened_ = true;
+        AudioSystem::get().setBackend(SdlAudioBackend::openOrSilent());
+        if (muted_) setMuted(true);
+        if (report_) report_->markStartup("sound open", secondsSinceProcessStart());
     }
     if (!options_.fixedStep) std::this_thread::sleep_until(start + budget_);
     return true;

@@ -70,11 +70,15 @@ private:
     bool finished_ = false;
     bool muted_ = false;
     bool geometryDirty_ = false;
+    bool soundOpened_ = false;
     std::chrono::steady_clock::time_point lastGeometrySave_{};
     void saveGeometry();
     static void setMuted(bool muted);
     std::unique_ptr<FrameReport> report_;  // when asked for
     std::chrono::steady_clock::time_point lastStart_{};
+    static constexpr int kStartupScenes = 4;
+    std::string reportedScene_;
+    int startupScenes_ = 0;
 };
 
 // Hands `play` a function that runs one frame (false once the run must stop):

@@ -1,6 +1,7 @@
 #include "platform/core/SceneData.h"
 
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -111,11 +112,18 @@ void rebaseReferences(ObjectDesc& d, const std::string& prefix, bool intoScene) 
 void applyComponent(ObjectDesc& d, json& j, const ParseContext& ctx, const std::string& where,
                     const std::string& origin = {}) {
     if (!j.is_object()) fail(where, "a component must be an object, got " + detail::describe(j));
-    static const std::set<std::string, std::less<>> allowed = {"type", "enabled", "fields"};
-    for (const auto& [key, value] : j.items())
-        if (!allowed.contains(key)) fail(where, "unknown component key '" + key + "'");
-    if (!j.contains("type") || !j["type"].is_string()) fail(where, "a component needs a \"type\"");
-    const std::string typeName = j["type"].get<std::string>();
+    // One pass over the keys; the first unknown one (in key order) is the one reported.
+    json* typeValue = nullptr;
+    json* enabled = nullptr;
+    json* fields = nullptr;
+    for (auto& [key, value] : j.get_ref<json::object_t&>()) {
+        if (key == "type") typeValue = &value;
+        else if (key == "enabled") enabled = &value;
+        else if (key == "fields") fields = &value;
+        else fail(where, "unknown component key '" + key + "'");
+    }
+    if (!typeValue || !typeValue->is_string()) fail(where, "a component needs a \"type\"");
+    const std::string& typeName = typeValue->get_ref<const std::string&>();
     const TypeInfo* type = Registry::find(typeName);
     if (!type || (!type->factory && typeName != "Transform")) fail(where, "unknown component type '" + typeName + "'");
     const std::string compWhere = where + ", component '" + typeName + "'";
@@ -128,37 +136,63 @@ void applyComponent(ObjectDesc& d, json& j, const ParseContext& ctx, const std::
         d.components.push_back({type, true, {}});
         target = &d.components.back();
     }
-    if (j.contains("enabled")) target->enabled = readValue<bool>(j["enabled"], compWhere, "enabled");
-    if (!j.contains("fields")) return;
-    if (!j["fields"].is_object()) fail(compWhere, "\"fields\" must be an object");
-    for (auto& [name, value] : j["fields"].items()) {
+    if (enabled) target->enabled = readValue<bool>(*enabled, compWhere, "enabled");
+    if (!fields) return;
+    if (!fields->is_object()) fail(compWhere, "\"fields\" must be an object");
+    auto& members = fields->get_ref<json::object_t&>();
+    target->fields.reserve(target->fields.size() + members.size());
+    for (auto& [name, value] : members) {
         if (!type->field(name)) fail(compWhere + ", field '" + name + "'", "unknown field");
-        FieldDesc f{name, std::move(value), ctx.prefabFile, origin};
-        bool replaced = false;
-        for (auto& existing : target->fields)
-            if (existing.name == name) {
-                existing = f;
-                replaced = true;
-            }
-        if (!replaced) target->fields.push_back(std::move(f));
+        FieldDesc* existing = nullptr;
+        for (auto& f : target->fields)
+            if (f.name == name) existing = &f;
+        if (existing) *existing = FieldDesc{name, std::move(value), ctx.prefabFile, origin};
+        else target->fields.push_back({name, std::move(value), ctx.prefabFile, origin});
     }
 }
 
 ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& parentPath, bool fileRoot);
 
-// Object-level keys that a scene may set on an object or a prefab instance.
-void applyObjectKeys(ObjectDesc& d, const json& j, const std::string& where) {
-    if (j.contains("name")) d.name = readValue<std::string>(j["name"], where, "name");
-    if (j.contains("tag")) d.tag = readValue<std::string>(j["tag"], where, "tag");
-    if (j.contains("layer")) {
-        d.layer = readValue<int>(j["layer"], where, "layer");
+// The object-level keys that a scene may set on an object or a prefab instance.
+struct ObjectKeys {
+    const json* name = nullptr;
+    const json* tag = nullptr;
+    const json* layer = nullptr;
+    const json* active = nullptr;
+    const json* position = nullptr;
+    const json* rotation = nullptr;
+    const json* scale = nullptr;
+    const json* dontDestroyOnLoad = nullptr;
+
+    // Notes `value` when `key` is one of them (overrides cannot set dontDestroyOnLoad).
+    bool take(const std::string& key, const json& value, bool withDontDestroy) {
+        const json** slot = nullptr;
+        if (key == "name") slot = &name;
+        else if (key == "tag") slot = &tag;
+        else if (key == "layer") slot = &layer;
+        else if (key == "active") slot = &active;
+        else if (key == "position") slot = &position;
+        else if (key == "rotation") slot = &rotation;
+        else if (key == "scale") slot = &scale;
+        else if (withDontDestroy && key == "dontDestroyOnLoad") slot = &dontDestroyOnLoad;
+        if (!slot) return false;
+        *slot = &value;
+        return true;
+    }
+};
+
+void applyObjectKeys(ObjectDesc& d, const ObjectKeys& k, const std::string& where) {
+    if (k.name) d.name = readValue<std::string>(*k.name, where, "name");
+    if (k.tag) d.tag = readValue<std::string>(*k.tag, where, "tag");
+    if (k.layer) {
+        d.layer = readValue<int>(*k.layer, where, "layer");
         if (d.layer < 0 || d.layer > 31) fail(where, "field 'layer': must be 0 to 31");
     }
-    if (j.contains("active")) d.active = readValue<bool>(j["active"], where, "active");
-    if (j.contains("position")) d.position = readVector(j["position"], where, "position");
-    if (j.contains("rotation")) d.rotation = readVector(j["rotation"], where, "rotation");
-    if (j.contains("scale")) d.scale = readVector(j["scale"], where, "scale");
-    if (j.contains("dontDestroyOnLoad")) d.dontDestroyOnLoad = readValue<bool>(j["dontDestroyOnLoad"], where, "dontDestroyOnLoad");
+    if (k.active) d.active = readValue<bool>(*k.active, where, "active");
+    if (k.position) d.position = readVector(*k.position, where, "position");
+    if (k.rotation) d.rotation = readVector(*k.rotation, where, "rotation");
+    if (k.scale) d.scale = readVector(*k.scale, where, "scale");
+    if (k.dontDestroyOnLoad) d.dontDestroyOnLoad = readValue<bool>(*k.dontDestroyOnLoad, where, "dontDestroyOnLoad");
 }
 
 ObjectDesc* findDescendant(ObjectDesc& d, std::string_view path) {
@@ -179,21 +213,33 @@ ObjectDesc* findDescendant(ObjectDesc& d, std::string_view path) {
 }
 
 ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& parentPath, bool fileRoot) {
-    const std::string provisional =
-        joinPath(parentPath, j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                                                          : "GameObject");
-    std::string where = place(ctx, provisional);
-    if (!j.is_object()) fail(where, "an object must be a JSON object, got " + detail::describe(j));
-    static const std::set<std::string, std::less<>> allowed = {
-        "name", "tag", "layer", "active", "position", "rotation", "scale", "dontDestroyOnLoad",
-        "prefab", "components", "children", "overrides"};
-    for (const auto& [key, value] : j.items())
-        if (!allowed.contains(key)) fail(where, "unknown key '" + key + "'");
+    if (!j.is_object())
+        fail(place(ctx, joinPath(parentPath, "GameObject")), "an object must be a JSON object, got " + detail::describe(j));
+    // One pass over the keys; the first unknown one (in key order) is the one reported.
+    ObjectKeys keys;
+    json* prefabValue = nullptr;
+    json* components = nullptr;
+    json* children = nullptr;
+    json* overrides = nullptr;
+    const std::string* unknown = nullptr;
+    for (auto& [key, value] : j.get_ref<json::object_t&>()) {
+        if (keys.take(key, value, true)) continue;
+        if (key == "prefab") prefabValue = &value;
+        else if (key == "components") components = &value;
+        else if (key == "children") children = &value;
+        else if (key == "overrides") overrides = &value;
+        else if (!unknown) unknown = &key;
+    }
+    static const std::string kDefaultName = "GameObject";
+    std::string where = place(ctx, joinPath(parentPath, keys.name && keys.name->is_string()
+                                                            ? keys.name->get_ref<const std::string&>()
+                                                            : kDefaultName));
+    if (unknown) fail(where, "unknown key '" + *unknown + "'");
 
     ObjectDesc d;
     bool instance = false;
-    if (j.contains("prefab")) {
-        const std::string prefab = readValue<std::string>(j["prefab"], where, "prefab");
+    if (prefabValue) {
+        const std::string prefab = readValue<std::string>(*prefabValue, where, "prefab");
         try {
             d = *detail::loadPrefabDesc(prefab);
         } catch (const SceneError& e) {
@@ -201,19 +247,20 @@ ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& pare
         }
         instance = true;
     }
-    applyObjectKeys(d, j, where);
+    applyObjectKeys(d, keys, where);
     const std::string path = (ctx.prefabFile && fileRoot) ? std::string() : joinPath(parentPath, d.name);
     where = place(ctx, ctx.prefabFile && fileRoot ? d.name : path);
     d.where = where;
     if (instance) rebaseReferences(d, path, !ctx.prefabFile);
 
-    if (j.contains("components")) {
-        if (!j["components"].is_array()) fail(where, "\"components\" must be a list");
-        for (auto& c : j["components"]) applyComponent(d, c, ctx, where);
+    if (components) {
+        if (!components->is_array()) fail(where, "\"components\" must be a list");
+        d.components.reserve(d.components.size() + components->size());
+        for (auto& c : *components) applyComponent(d, c, ctx, where);
     }
-    if (j.contains("overrides")) {
-        if (!j["overrides"].is_object()) fail(where, "\"overrides\" must be an object of \"path\" or \"path#Type\" keys");
-        for (auto& [key, value] : j["overrides"].items()) {
+    if (overrides) {
+        if (!overrides->is_object()) fail(where, "\"overrides\" must be an object of \"path\" or \"path#Type\" keys");
+        for (auto& [key, value] : overrides->get_ref<json::object_t&>()) {
             const size_t hash = key.find('#');
             const std::string sub = key.substr(0, hash);
             ObjectDesc* target = findDescendant(d, sub == "." ? "" : sub);
@@ -221,22 +268,21 @@ ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& pare
             if (!target) fail(overWhere, "no object '" + sub + "' inside this one");
             if (hash == std::string::npos) {
                 if (!value.is_object()) fail(overWhere, "must be an object");
+                ObjectKeys over;
                 for (const auto& [k, v] : value.items())
-                    if (k != "name" && k != "tag" && k != "layer" && k != "active" && k != "position" &&
-                        k != "rotation" && k != "scale")
-                        fail(overWhere, "unknown key '" + k + "'");
-                applyObjectKeys(*target, value, overWhere);
+                    if (!over.take(k, v, false)) fail(overWhere, "unknown key '" + k + "'");
+                applyObjectKeys(*target, over, overWhere);
             } else {
                 json component{{"type", key.substr(hash + 1)}, {"fields", std::move(value)}};
                 applyComponent(*target, component, ctx, overWhere, overWhere);
             }
         }
     }
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) fail(where, "\"children\" must be a list");
-        ParseContext inner = ctx;
-        for (auto& c : j["children"]) {
-            d.children.push_back(parseObject(c, inner, path, false));
+    if (children) {
+        if (!children->is_array()) fail(where, "\"children\" must be a list");
+        d.children.reserve(d.children.size() + children->size());
+        for (auto& c : *children) {
+            d.children.push_back(parseObject(c, ctx, path, false));
             d.parsedCount += d.children.back().parsedCount;
             if (d.parsedCount > kMaxSceneObjects)
                 fail(where, "expands to more than " + std::to_string(kMaxSceneObjects) + " objects");
@@ -246,10 +292,14 @@ ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& pare
 }
 
 json readJsonFile(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(label + ": cannot be read");
+    // Read whole, then parsed from memory: much quicker than from the stream.
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string text = std::move(whole).str();
     try {
-        return readJson(in);
+        return readJson(std::string_view(text));
     } catch (const JsonReadError& e) {
         throw SceneError(label + ": not valid JSON: " + e.what());
     }
@@ -350,6 +400,7 @@ SceneDesc parseScene(nlohmann::json&& doc, const std::string& fileLabel) {
     if (doc.contains("name")) scene.name = readValue<std::string>(doc["name"], fileLabel, "name");
     if (!doc.contains("objects") || !doc["objects"].is_array()) throw SceneError(fileLabel + ": needs an \"objects\" list");
     ParseContext ctx{fileLabel, false};
+    scene.roots.reserve(doc["objects"].size());
     for (auto& o : doc["objects"]) {
         scene.roots.push_back(parseObject(o, ctx, "", false));
         scene.objectCount += scene.roots.back().parsedCount;
@@ -360,8 +411,14 @@ SceneDesc parseScene(nlohmann::json&& doc, const std::string& fileLabel) {
 }
 
 SceneDesc parseSceneFile(const std::filesystem::path& file) {
+    json spent;
+    return parseSceneFile(file, spent);
+}
+
+SceneDesc parseSceneFile(const std::filesystem::path& file, nlohmann::json& spent) {
     const std::string label = "scenes/" + file.filename().string();
-    SceneDesc scene = parseScene(readJsonFile(file, label), label);
+    spent = readJsonFile(file, label);
+    SceneDesc scene = parseScene(std::move(spent), label);
     scene.file = file;
     if (scene.name.empty()) scene.name = file.stem().string();
     return scene;

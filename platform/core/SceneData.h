@@ -71,6 +71,9 @@ struct SceneDesc {
 
 // Reads assets/scenes/<name>.json with every prefab expanded.
 SceneDesc parseSceneFile(const std::filesystem::path& file);
+// The same, leaving what is left of the parsed document in `spent`, for the
+// caller to free where it costs no frame time.
+SceneDesc parseSceneFile(const std::filesystem::path& file, nlohmann::json& spent);
 SceneDesc parseScene(const nlohmann::json& doc, const std::string& fileLabel);
 SceneDesc parseScene(nlohmann::json&& doc, const std::string& fileLabel);  // takes the values out of doc
 // A prefab document: one object tree whose references are relative to its root.

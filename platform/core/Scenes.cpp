@@ -112,11 +112,31 @@ bool EngineImpl::switchTo(const std::string& name, std::vector<std::unique_ptr<G
 }
 
 namespace {
-std::vector<std::unique_ptr<GameObject>> buildWhole(const std::filesystem::path& file) {
-    auto desc = std::make_shared<const SceneDesc>(parseSceneFile(file));
-    SceneBuilder builder(desc);
-    builder.step(SIZE_MAX);
-    return builder.take();
+// What a load leaves behind: the parsed document and the description, tens
+// of thousands of small allocations for a big scene.
+struct SpentLoad {
+    std::unique_ptr<nlohmann::json> doc;
+    std::unique_ptr<SceneBuilder> builder;
+};
+
+// Freed on a worker, not in a frame; one at a time, so a run of loads
+// cannot pile up memory. Only the main thread calls this.
+void releaseLater(EngineImpl& e, SpentLoad spent) {
+    if (e.releasingLoad.valid()) e.releasingLoad.wait();
+    e.releasingLoad = std::async(std::launch::async, [s = std::move(spent)]() mutable {
+        s.doc.reset();
+        s.builder.reset();
+    });
+}
+
+std::vector<std::unique_ptr<GameObject>> buildWhole(EngineImpl& e, const std::filesystem::path& file) {
+    SpentLoad spent{std::make_unique<nlohmann::json>(), nullptr};
+    auto desc = std::make_shared<const SceneDesc>(parseSceneFile(file, *spent.doc));
+    spent.builder = std::make_unique<SceneBuilder>(std::move(desc));
+    spent.builder->step(SIZE_MAX);
+    auto objects = spent.builder->take();
+    releaseLater(e, std::move(spent));
+    return objects;
 }
 }  // namespace
 
@@ -126,7 +146,7 @@ void EngineImpl::processSceneLoads() {
     const std::string name = *pendingLoad;
     pendingLoad.reset();
     try {
-        switchTo(name, buildWhole(sceneFile(name)));
+        switchTo(name, buildWhole(*this, sceneFile(name)));
     } catch (const SceneError& e) {
         Log::error("scene '{}' not loaded, keeping '{}': {}", name, activeScene, e.what());
     }
@@ -140,7 +160,7 @@ bool Engine::loadSceneNow(std::string_view nameOrIndex) {
         return false;
     }
     try {
-        return e.switchTo(*name, buildWhole(e.sceneFile(*name)));
+        return e.switchTo(*name, buildWhole(e, e.sceneFile(*name)));
     } catch (const SceneError& ex) {
         Log::error("scene '{}' not loaded: {}", *name, ex.what());
         return false;
@@ -171,9 +191,16 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
     // must repeat frame for frame, so there the document is read in the next
     // frame and building takes a fixed amount of work per frame.
     load->deterministic = e.options.headless;
+    // Run in a frame (headless), the parsed document is freed on a worker;
+    // on a worker it is freed there.
+    EngineImpl* releaser = load->deterministic ? &e : nullptr;
     load->parsing = std::async(load->deterministic ? std::launch::deferred : std::launch::async,
-                               [file = e.sceneFile(*resolved)] {
-                                   return std::make_shared<const SceneDesc>(parseSceneFile(file));
+                               [file = e.sceneFile(*resolved), releaser] {
+                                   if (!releaser) return std::make_shared<const SceneDesc>(parseSceneFile(file));
+                                   SpentLoad spent{std::make_unique<nlohmann::json>(), nullptr};
+                                   auto desc = std::make_shared<const SceneDesc>(parseSceneFile(file, *spent.doc));
+                                   releaseLater(*releaser, std::move(spent));
+                                   return desc;
                                });
     e.asyncLoad = std::move(load);
     return op;
@@ -222,10 +249,7 @@ void EngineImpl::stepAsyncLoad() {
     auto op = a.op;
     auto objects = a.builder->take();
     const std::string name = a.scene;
-    if (!a.deterministic) {
-        if (releasingLoad.valid()) releasingLoad.wait();
-        releasingLoad = std::async(std::launch::async, [spent = std::move(a.builder)]() mutable { spent.reset(); });
-    }
+    releaseLater(*this, SpentLoad{nullptr, std::move(a.builder)});
     asyncLoad.reset();
     switchTo(name, std::move(objects));
     op->progress = 1.f;

@@ -120,5 +120,8 @@ private:
 // Appends a laid-out text to a draw list: `box` in GUI pixels, `pixels` per layout unit.
 void appendText(DrawList& out, const TextLayout& layout, TextAnchor alignment, const Rect& box, Vector2 pixels,
                 Color color, float rotation, ObjectId source);
+// The same text in several boxes of one size (an outline, then the text): `copies` boxes and colours.
+void appendTextCopies(DrawList& out, const TextLayout& layout, TextAnchor alignment, const Rect* boxes,
+                      const Color* colors, size_t copies, Vector2 pixels, float rotation, ObjectId source);
 
 }  // namespace vt

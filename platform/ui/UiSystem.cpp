@@ -162,28 +162,46 @@ const RectTransform* rectTransformOf(const GameObject& g) {
 
 void appendText(DrawList& out, const TextLayout& layout, TextAnchor alignment, const Rect& box, Vector2 pixels,
                 Color color, float rotation, ObjectId source) {
-    if (layout.lines.empty() || !(pixels.x > 0 && pixels.y > 0)) return;
-    const float boxW = box.width / pixels.x, boxH = box.height / pixels.y;
+    appendTextCopies(out, layout, alignment, &box, &color, 1, pixels, rotation, source);
+}
+
+void appendTextCopies(DrawList& out, const TextLayout& layout, TextAnchor alignment, const Rect* boxes,
+                      const Color* colors, size_t copies, Vector2 pixels, float rotation, ObjectId source) {
+    if (copies == 0 || layout.lines.empty() || !(pixels.x > 0 && pixels.y > 0)) return;
+    // The boxes differ only in their corner, so each glyph's offset from it is
+    // worked out once (outlined text is drawn nine times a frame).
+    const Rect& first = boxes[0];
+    const float boxW = first.width / pixels.x, boxH = first.height / pixels.y;
     const float top = alignedY(alignment, boxH, layout.height());
-    DrawItem item;
-    item.kind = DrawKind::Text;
-    item.rect = box;
-    item.color = color;
-    item.rotation = rotation;
-    item.fontSize = layout.size * pixels.y;
-    item.firstGlyph = static_cast<uint32_t>(out.glyphs.size());
-    item.source = source;
+    thread_local std::vector<DrawGlyph> offsets;
+    offsets.clear();
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const TextLine& line = layout.lines[i];
         const float left = alignedX(alignment, boxW, line.width);
-        const float baseline = box.y + (top + layout.baseline(i)) * pixels.y;
+        const float down = (top + layout.baseline(i)) * pixels.y;
         for (size_t k = line.first; k < line.first + line.count; ++k) {
             const LaidGlyph& g = layout.glyphs[k];
-            if (!isSpace(g.codepoint)) out.glyphs.push_back({g.codepoint, {box.x + (left + g.x) * pixels.x, baseline}});
+            if (!isSpace(g.codepoint)) offsets.push_back({g.codepoint, {(left + g.x) * pixels.x, down}});
         }
     }
-    item.glyphCount = static_cast<uint32_t>(out.glyphs.size()) - item.firstGlyph;
-    if (item.glyphCount > 0) out.items.push_back(std::move(item));
+    if (offsets.empty()) return;
+    for (size_t c = 0; c < copies; ++c) {
+        const Rect& box = boxes[c];
+        DrawItem item;
+        item.kind = DrawKind::Text;
+        item.rect = box;
+        item.color = colors[c];
+        item.rotation = rotation;
+        item.fontSize = layout.size * pixels.y;
+        const size_t at = out.glyphs.size();
+        item.firstGlyph = static_cast<uint32_t>(at);
+        item.source = source;
+        out.glyphs.resize(at + offsets.size());
+        DrawGlyph* to = out.glyphs.data() + at;
+        for (const DrawGlyph& o : offsets) *to++ = {o.codepoint, {box.x + o.pen.x, box.y + o.pen.y}};
+        item.glyphCount = static_cast<uint32_t>(offsets.size());
+        out.items.push_back(std::move(item));
+    }
 }
 
 void UiSystemImpl::build() {
@@ -328,6 +346,10 @@ void UiSystemImpl::drawText(const Text& text, const LayoutFrame& frame, const Re
     Color color = text.color;
     color.a *= alpha;
     const TextLayout& layout = text.layoutFor(wrapWidth);
+    // The outline is the text drawn eight times around, under the text itself.
+    Rect boxes[9];
+    Color colors[9];
+    size_t n = 0;
     if (text.outlineColor.a > 0 && text.outlineWidth > 0) {
         Color rim = text.outlineColor;
         rim.a *= color.a;  // fades with the text, whichever alpha fades it
@@ -337,10 +359,13 @@ void UiSystemImpl::drawText(const Text& text, const LayoutFrame& frame, const Re
             Rect shifted = gui;
             shifted.x += d[0] * w * pixels.x;
             shifted.y += d[1] * w * pixels.y;
-            appendText(drawList, layout, text.alignment, shifted, pixels, rim, frame.rotation, text.id());
+            boxes[n] = shifted;
+            colors[n++] = rim;
         }
     }
-    appendText(drawList, layout, text.alignment, gui, pixels, color, frame.rotation, text.id());
+    boxes[n] = gui;
+    colors[n++] = color;
+    appendTextCopies(drawList, layout, text.alignment, boxes, colors, n, pixels, frame.rotation, text.id());
 }
 
 // ---- hits -------------------------------------------------------------------

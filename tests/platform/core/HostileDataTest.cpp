@@ -2,6 +2,7 @@
 // quote, prefabs that multiply, settings files built to crash the reader.
 
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/Core.h"
 #include "platform/core/FieldCodec.h"
@@ -47,6 +48,38 @@ TEST(HostileJsonTest, NestingIsLimitedWhileParsingAndNumbersBeyondDoubleAreError
             EXPECT_NE(what.find(c.error), std::string::npos) << what;
             EXPECT_LE(what.size(), 200u) << "the message quotes only a little of the input";
         }
+    }
+}
+
+// Text is read by a quick reader that hands anything unusual to the
+// library's parser; both paths must give the same document (numbers keep
+// their kind) or the same error. The stream overload uses the library alone.
+TEST(HostileJsonTest, QuickReaderGivesTheLibrarysDocumentOrError) {
+    const std::string texts[] = {
+        " {\"b\" : [1, -2, 3.5, true, false, null],\n\t\"a\":\"x\"}\r\n", "[]", "{}", "\"\"", "[[],{}]",
+        "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\u20ac\\ud83d\\ude00\"", "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x7f\"",
+        "[0,-0,-0.0,1e5,1E+5,1.5e-3,0.1,123456789.123456789]",
+        "[18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809,1e-400]",
+        "{\"a\":1,\"a\":2}", "\xef\xbb\xbf{\"bom\":1}", nested(64), nested(65),
+        // Not JSON.
+        "", " ", "01", "[1,]", "{\"a\" 1}", "{\"a\":1,}", "[1] x", "tru", "-", "1.", "1e", "+1", "\"\\ud800\"",
+        "\"\\udc00\"", "\"\\ud800\\u0041\"", "\"\\x\"", "\"\\u12g4\"", "\"\xc0\x80\"", "\"\xed\xa0\x80\"",
+        "\"\xf4\x90\x80\x80\"", "\"\xe2\x82\"", std::string("\"a\0b\"", 5), "\"tab\there\"", "\"open", "{\"seconds\":1e400}"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        std::string quick, library;
+        try {
+            quick = readJson(std::string_view(text)).dump();
+        } catch (const JsonReadError& e) {
+            quick = std::string("error: ") + e.what();
+        }
+        try {
+            std::istringstream in(text);
+            library = readJson(in).dump();
+        } catch (const JsonReadError& e) {
+            library = std::string("error: ") + e.what();
+        }
+        EXPECT_EQ(quick, library);
     }
 }
 
