@@ -589,10 +589,12 @@ void AdManager::LoadFirstScene() {
     if (Loading && SceneManager::activeSceneBuildIndex() == 0) Loading->setActive(true);
     // Wait for the first house-ad picture while one may still come, so the
     // menu opens with it; the loader opens the menu early when it arrives.
+    // With no configuration server set, no house ad can ever come.
+    const bool adMayCome = !MenuAdUrl.empty();
     const bool pictureArrived = !MenuAdTextures.empty() && !MenuAdTextures.front().empty();
     const bool xmlRead = XMLLoadHandler::Instance && XMLLoadHandler::Instance->IsXmlDataLoaded;
     const bool noMenuAd = xmlRead && !MenuAdInPages.empty() && MenuAdInPages.front() == 0;
-    OpenMenuScene(pictureArrived || noMenuAd ? 0.f : kMenuAdWaitSeconds, false);
+    OpenMenuScene(!adMayCome || pictureArrived || noMenuAd ? 0.f : kMenuAdWaitSeconds, false);
 }
 
 void AdManager::OpenMenuScene(float waitTime, bool IsFromXml) {

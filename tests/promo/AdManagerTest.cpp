@@ -342,6 +342,7 @@ TEST_F(AdManagerTest, LeaderboardsAndAchievementsAreRecorded) {
 class SchedulerScenesTest : public EngineFixture {
 protected:
     SchedulerScenesTest() : EngineFixture(over("scenes_loading")) {}
+    ~SchedulerScenesTest() override { Settings::clear(); }
     // A new engine over the scene set in tests/data/<set>.
     void startEngine(const std::string& set) { restart(over(set)); }
     static EngineSetup over(const std::string& set) { return {.assetsDir = testData(set), .seed = 9}; }
@@ -365,7 +366,10 @@ TEST_F(SchedulerScenesTest, ThereIsExactlyOneSchedulerForTheWholeRun) {
     EXPECT_EQ(AdManager::instance->WelcomeGiftReward, 500);
 }
 
-TEST_F(SchedulerScenesTest, TheFirstSceneOpensTheMenuAfterWaitingForAHouseAdThatCannotCome) {
+TEST_F(SchedulerScenesTest, TheMenuWaitsForAHouseAdOnlyWhileOneCanCome) {
+    // Offline with a configuration server set: the fallback wait.
+    Settings::set("remote_config_url", "https://config.vantorra.example/");
+    Settings::set("network_available", false);
     startEngine("scenes_loading");
     ASSERT_TRUE(engine_->loadSceneNow("Start"));
     AdManager::instance->LoadFirstScene();
@@ -374,6 +378,14 @@ TEST_F(SchedulerScenesTest, TheFirstSceneOpensTheMenuAfterWaitingForAHouseAdThat
     advance(0.2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
     EXPECT_TRUE(AdManager::instance->IsMenuLoaded);
+
+    // No server set: nothing can come, so the menu opens at once.
+    Settings::clear();
+    startEngine("scenes_loading");
+    ASSERT_TRUE(engine_->loadSceneNow("Start"));
+    AdManager::instance->LoadFirstScene();
+    frames(2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Menu");
 }
 
 TEST_F(SchedulerScenesTest, WithoutAMenuSceneTheFirstSceneOpensBuildPositionOne) {
