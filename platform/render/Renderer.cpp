@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -74,6 +75,91 @@ template <class T> std::vector<T*> live() {
 
 }  // namespace
 
+// ---- automatic quality -------------------------------------------------------
+
+namespace {
+
+constexpr double kStepDownAbove = 0.0135;  // a 60 fps frame is 16.7 ms; the rest is the game's and the sleep's
+constexpr double kStepUpBelow = 0.0105;
+constexpr int kHoldAfterChange = 15;  // frames: a full window of the new step first
+constexpr int kFirstUpHold = 120;
+constexpr int kLongestUpHold = 1920;
+constexpr int kFullShadows = 2048;
+constexpr int kLowShadows = 1024;
+
+int shadowSizeOf(ShadowQuality q) {
+    switch (q) {
+        case ShadowQuality::Off: return -1;
+        case ShadowQuality::Low: return kLowShadows;
+        case ShadowQuality::High: return kFullShadows;
+        case ShadowQuality::Automatic: break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void AutoQuality::configure(float fixedScale, int fixedShadows) {
+    if (!ladder_.empty() && fixedScale == fixedScale_ && fixedShadows == fixedShadows_) return;
+    fixedScale_ = fixedScale;
+    fixedShadows_ = fixedShadows;
+    // The shadow map goes first (a quarter of its pixels for a softer edge),
+    // then the 3D picture in steps of about a fifth of its pixels.
+    static constexpr Step kLadder[] = {{1.f, kFullShadows}, {1.f, kLowShadows}, {0.9f, kLowShadows},
+                                       {0.8f, kLowShadows}, {0.7f, kLowShadows}, {0.6f, kLowShadows},
+                                       {0.5f, kLowShadows}};
+    ladder_.clear();
+    for (Step s : kLadder) {
+        if (fixedScale > 0.f) s.scale = fixedScale;
+        if (fixedShadows != 0) s.shadowMapSize = fixedShadows;
+        if (ladder_.empty() || ladder_.back().scale != s.scale || ladder_.back().shadowMapSize != s.shadowMapSize)
+            ladder_.push_back(s);
+    }
+    reset();
+}
+
+void AutoQuality::reset() {
+    index_ = 0;
+    count_ = 0;
+    sinceChange_ = 0;
+    upHold_ = kFirstUpHold;
+    lastWasUp_ = false;
+}
+
+AutoQuality::Step AutoQuality::current() const {
+    return ladder_.empty() ? Step{1.f, kFullShadows} : ladder_[index_];
+}
+
+void AutoQuality::addFrame(double seconds) {
+    if (ladder_.size() < 2) return;
+    recent_[count_++ % recent_.size()] = seconds;
+    ++sinceChange_;
+    if (sinceChange_ < kHoldAfterChange || count_ < recent_.size()) return;
+    // The median: one slow frame (a scene switching in) moves nothing.
+    std::array<double, 15> sorted = recent_;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const auto change = [&](size_t to, bool up) {
+        index_ = to;
+        sinceChange_ = 0;
+        count_ = 0;
+        lastWasUp_ = up;
+    };
+    if (median > kStepDownAbove && index_ + 1 < ladder_.size()) {
+        if (lastWasUp_) upHold_ = std::min(upHold_ * 2, kLongestUpHold);
+        change(index_ + 1, false);
+        return;
+    }
+    if (index_ == 0 || sinceChange_ < upHold_) return;
+    const Step here = ladder_[index_], up = ladder_[index_ - 1];
+    // The 3D pass costs about its pixel count; a finer shadow map a little.
+    const double ratio = (up.scale * up.scale) / (here.scale * here.scale) * (up.shadowMapSize > here.shadowMapSize ? 1.25 : 1.0);
+    if (median * ratio < kStepUpBelow) change(index_ - 1, true);
+    else if (lastWasUp_) lastWasUp_ = false;  // it held: the next step up needs no longer wait
+}
+
+// ---- renderer -------------------------------------------------------------------
+
 RendererImpl::RendererImpl() = default;
 RendererImpl::~RendererImpl() { releaseGl(); }
 
@@ -84,6 +170,7 @@ void RendererImpl::releaseGl() {
     }
     ui.reset();
     scene.reset();
+    scene3d.reset();
     target.reset();
     window.reset();
     frameDrawn = false;
@@ -108,6 +195,7 @@ Window& Renderer::openWindow(const WindowOptions& options) {
             glDebugMessageCallback(onGlMessage, nullptr);
         }
         impl_->target = std::make_unique<GlTarget>();
+        impl_->scene3d = std::make_unique<GlTarget>();
         impl_->scene = std::make_unique<GlScene>();
         impl_->ui = std::make_unique<GlUi>([](std::string_view name, uint64_t& generation) -> const RgbaImage* {
             return Pictures::find(name, &generation);
@@ -134,6 +222,15 @@ int Renderer::glErrorCount() const { return impl_->glErrors; }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
+void Renderer::setQuality(const RenderQuality& quality) {
+    RenderQuality q = quality;
+    if (!(q.resolutionScale > 0.f)) q.resolutionScale = 0.f;  // NaN and below zero: automatic
+    else q.resolutionScale = std::clamp(q.resolutionScale, 0.5f, 1.f);
+    impl_->quality = q;
+}
+
+const RenderQuality& Renderer::quality() const { return impl_->quality; }
+
 void Renderer::setImage(const std::string& name, RgbaImage image) { Pictures::set(name, std::move(image)); }
 
 void Renderer::render() {
@@ -142,11 +239,27 @@ void Renderer::render() {
     r.window->makeCurrent();
     r.stats = RenderStats{};
     r.stats.frame = Time::frameCount();
+    r.renderStart = std::chrono::steady_clock::now();
     const ViewportRect vp = r.window->viewport();
     r.target->bind(vp.width, vp.height);
     if (Camera* camera = Camera::main()) {
+        // A hidden window's frames are compared and kept: always the full picture unless the player chose less.
+        r.autoQuality.configure(r.quality.resolutionScale, shadowSizeOf(r.quality.shadows));
+        AutoQuality::Step step = r.autoQuality.current();
+        if (r.window->hidden()) {
+            if (r.quality.resolutionScale == 0.f) step.scale = 1.f;
+            if (r.quality.shadows == ShadowQuality::Automatic) step.shadowMapSize = kFullShadows;
+        }
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.width) * step.scale)));
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.height) * step.scale)));
+        const bool scaled = w < vp.width || h < vp.height;
+        if (scaled) r.scene3d->bind(w, h);
         const float aspect = static_cast<float>(r.window->logicalWidth()) / static_cast<float>(r.window->logicalHeight());
-        r.scene->draw(sceneView(*camera, aspect, vp.height), live<MeshRenderer>(), live<ParticleSystem>(), r.stats);
+        SceneView view = sceneView(*camera, aspect, h);
+        view.shadowMapSize = std::max(0, step.shadowMapSize);
+        r.scene->draw(view, live<MeshRenderer>(), live<ParticleSystem>(), r.stats);
+        r.stats.resolutionScale = scaled ? static_cast<float>(h) / static_cast<float>(vp.height) : 1.f;
+        if (scaled) r.scene3d->copyTo(*r.target);
     } else {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -173,7 +286,12 @@ void Renderer::gui() {
         const auto start = std::chrono::steady_clock::now();
         r.target->present(r.window->viewport(), r.window->drawableWidth(), r.window->drawableHeight());
         r.window->swap();
-        Engine::current().addPresentTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const auto end = std::chrono::steady_clock::now();
+        Engine::current().addPresentTime(std::chrono::duration<double>(end - start).count());
+        // The swap waits for the rasteriser, so this is what the frame's drawing cost.
+        if (r.renderStart != std::chrono::steady_clock::time_point{})
+            r.autoQuality.addFrame(std::chrono::duration<double>(end - r.renderStart).count());
+        r.renderStart = {};
     } else {
         glFlush();
     }

@@ -47,6 +47,22 @@ struct RenderStats {
     int64_t triangles = 0;
     int particles = 0;
     int uiItems = 0;
+    float resolutionScale = 1.f;  // of the 3D pass, per side
+    int shadowMapSize = 0;        // 0 when no shadows were drawn
+};
+
+// How much the 3D pass may cost. The UI is always drawn at the full size of
+// the game screen; only the 3D picture under it may be drawn smaller and
+// scaled up. Automatic: a shown window starts at full size and lowers the
+// 3D pass's resolution (and then the shadow map's) while its frames miss
+// the 60 fps budget, raising them again when there is time to spare; a
+// hidden window (tests, screenshots) stays at full quality.
+enum class ShadowQuality : uint8_t { Automatic, Off, Low, High };
+
+struct RenderQuality {
+    float resolutionScale = 0.f;  // 0 automatic, else 0.5 to 1 of the screen's size per side
+    ShadowQuality shadows = ShadowQuality::Automatic;
+    bool operator==(const RenderQuality&) const = default;
 };
 
 struct RendererImpl;
@@ -90,6 +106,10 @@ public:
     // A picture for sprites of this name, ahead of assets/ui/<name>.png
     // (downloaded pictures come this way).
     void setImage(const std::string& name, RgbaImage image);
+
+    // Applies from the next frame drawn.
+    void setQuality(const RenderQuality& quality);
+    const RenderQuality& quality() const;
 
     RendererImpl& impl() { return *impl_; }
 
