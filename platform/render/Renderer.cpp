@@ -12,6 +12,7 @@
 
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/render/CameraMatrices.h"
 #include "platform/render/GlScene.h"
@@ -21,6 +22,7 @@
 #include "platform/visual/MeshRenderer.h"
 #include "platform/visual/MoviePlayer.h"
 #include "platform/visual/ParticleSystem.h"
+#include "platform/visual/QualitySettings.h"
 #include "platform/visual/RenderSettings.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/ui/Picture.h"
@@ -222,7 +224,23 @@ int Renderer::glErrorCount() const { return impl_->glErrors; }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
 
+namespace {
+
+RenderQuality qualityFromSettings() {
+    RenderQuality q;
+    q.resolutionScale = quality::kResolutionScale.get();
+    const std::string shadows = quality::kShadows.get();
+    if (shadows == "off") q.shadows = ShadowQuality::Off;
+    else if (shadows == "low") q.shadows = ShadowQuality::Low;
+    else if (shadows == "high") q.shadows = ShadowQuality::High;
+    else if (shadows != "auto") Log::warn("{}: '{}' is not auto, high, low or off; automatic", quality::kShadows.key(), shadows);
+    return q;
+}
+
+}  // namespace
+
 void Renderer::setQuality(const RenderQuality& quality) {
+    impl_->qualityGeneration = Settings::generation();  // until the settings change again
     RenderQuality q = quality;
     if (!(q.resolutionScale > 0.f)) q.resolutionScale = 0.f;  // NaN and below zero: automatic
     else q.resolutionScale = std::clamp(q.resolutionScale, 0.5f, 1.f);
@@ -243,6 +261,9 @@ void Renderer::render() {
     const ViewportRect vp = r.window->viewport();
     r.target->bind(vp.width, vp.height);
     if (Camera* camera = Camera::main()) {
+        if (Settings::generation() != r.qualityGeneration) {
+            setQuality(qualityFromSettings());
+        }
         // A hidden window's frames are compared and kept: always the full picture unless the player chose less.
         r.autoQuality.configure(r.quality.resolutionScale, shadowSizeOf(r.quality.shadows));
         AutoQuality::Step step = r.autoQuality.current();

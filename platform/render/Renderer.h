@@ -107,7 +107,7 @@ public:
     // (downloaded pictures come this way).
     void setImage(const std::string& name, RgbaImage image);
 
-    // Applies from the next frame drawn.
+    // Applies from the next frame drawn, until the settings (graphics.*) change.
     void setQuality(const RenderQuality& quality);
     const RenderQuality& quality() const;
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,7 @@ struct RendererImpl {
     RenderStats stats;
     bool frameDrawn = false;
     RenderQuality quality;
+    uint64_t qualityGeneration = ~uint64_t{0};  // the settings' generation it was read at
     AutoQuality autoQuality;
     std::chrono::steady_clock::time_point renderStart;
 
