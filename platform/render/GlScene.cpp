@@ -272,6 +272,7 @@ GlScene::GlScene()
 bool GlScene::shadowMapOfSize(int size) {
     if (size == shadowMapSize_) return shadowsReady_;
     shadowMapSize_ = size;
+    shadowReusable_ = false;
     glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -334,12 +335,23 @@ void GlScene::draw(const SceneView& view, const std::vector<MeshRenderer*>& mesh
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     const bool shadows = view.sun && view.sunShadows && view.look.shadows && view.shadowMapSize > 0;
-    const glm::mat4 lightViewProj = shadowMatrix(view, std::max(view.shadowMapSize, 1));
+    glm::mat4 lightViewProj = shadowMatrix(view, std::max(view.shadowMapSize, 1));
     gather(view, meshes, viewProj, lightViewProj, stats);
     shadowsDrawn_ = false;
     if (shadows && shadowMapOfSize(view.shadowMapSize)) {
-        drawShadowMap(lightViewProj, stats);
+        const bool reuse = view.shadowEveryOtherFrame && shadowReusable_ && shadowDrawnLast_;
+        if (reuse) {
+            lightViewProj = shadowMatrix_;
+            shadowsDrawn_ = true;
+        } else {
+            drawShadowMap(lightViewProj, stats);
+            shadowMatrix_ = lightViewProj;
+        }
+        shadowDrawnLast_ = !reuse;
+        shadowReusable_ = true;
         stats.shadowMapSize = shadowMapSize_;
+    } else {
+        shadowReusable_ = false;
     }
 
     frame_.viewProj = viewProj;

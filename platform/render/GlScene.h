@@ -36,6 +36,7 @@ struct SceneView {
     Color sunColor;                          // colour × intensity
     bool sunShadows = false;
     int shadowMapSize = 2048;  // per side; 0 draws no shadows
+    bool shadowEveryOtherFrame = false;  // reuse the last map (and its matrix) every second frame
 };
 
 struct ShapeHash {
@@ -119,6 +120,9 @@ private:
     gl::Framebuffer shadowFbo_;
     gl::Texture shadowMap_;
     int shadowMapSize_ = 0;
+    glm::mat4 shadowMatrix_{1.f};  // what the map in shadowMap_ was drawn with
+    bool shadowReusable_ = false;  // the map holds last frame's shadows
+    bool shadowDrawnLast_ = false;
     bool shadowsReady_ = false;
     bool shadowsDrawn_ = false;
 };

@@ -259,7 +259,22 @@ void Renderer::render() {
     r.stats.frame = Time::frameCount();
     r.renderStart = std::chrono::steady_clock::now();
     const ViewportRect vp = r.window->viewport();
-    r.target->bind(vp.width, vp.height);
+    // A shown window's frame goes straight to its back buffer (the 3D pass
+    // copied in once, the UI drawn over it): a software GL pays for every
+    // full-screen copy. Hidden windows and screenshots draw offscreen.
+    r.toWindow = !r.window->hidden() && !r.offscreenOnly;
+    if (r.toWindow) {
+        const bool letterboxed = vp.x != 0 || vp.y != 0 || vp.width != r.window->drawableWidth() ||
+                                 vp.height != r.window->drawableHeight();
+        if (letterboxed) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, r.window->drawableWidth(), r.window->drawableHeight());
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    } else {
+        r.target->bind(vp.width, vp.height);
+    }
     if (Camera* camera = Camera::main()) {
         if (Settings::generation() != r.qualityGeneration) {
             setQuality(qualityFromSettings());
@@ -274,23 +289,41 @@ void Renderer::render() {
         const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.width) * step.scale)));
         const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(vp.height) * step.scale)));
         const bool scaled = w < vp.width || h < vp.height;
-        if (scaled) r.scene3d->bind(w, h);
+        // The window has no depth buffer: its 3D pass is drawn offscreen too.
+        const bool separate = scaled || r.toWindow;
+        if (separate) r.scene3d->bind(w, h);
         const float aspect = static_cast<float>(r.window->logicalWidth()) / static_cast<float>(r.window->logicalHeight());
         SceneView view = sceneView(*camera, aspect, h);
         view.shadowMapSize = std::max(0, step.shadowMapSize);
+        // Below full quality the shadow map is redrawn every other frame (what it
+        // shadows is drawn with the matrix it was made with, so it stays in place).
+        view.shadowEveryOtherFrame = r.toWindow && step.shadowMapSize != kFullShadows;
         r.scene->draw(view, live<MeshRenderer>(), live<ParticleSystem>(), r.stats);
         r.stats.resolutionScale = scaled ? static_cast<float>(h) / static_cast<float>(vp.height) : 1.f;
-        if (scaled) r.scene3d->copyTo(*r.target);
+        if (r.toWindow) r.scene3d->copyToWindow(vp, r.window->drawableHeight());
+        else if (scaled) r.scene3d->copyTo(*r.target);
     } else {
+        bindOutput();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     r.countErrors("the 3D pass");
 }
 
+void Renderer::bindOutput() {
+    RendererImpl& r = *impl_;
+    const ViewportRect vp = r.window->viewport();
+    if (!r.toWindow) {
+        r.target->bind(vp.width, vp.height);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(vp.x, r.window->drawableHeight() - vp.y - vp.height, vp.width, vp.height);
+}
+
 void Renderer::drawUi() {
     RendererImpl& r = *impl_;
-    r.target->bind(r.target->width(), r.target->height());
+    bindOutput();
     const auto w = static_cast<float>(r.window->logicalWidth()), h = static_cast<float>(r.window->logicalHeight());
     r.ui->draw(UiSystem::get().drawList(), w, h, r.stats);
     if (MoviePlayer::isPlaying()) r.ui->drawTitleCard(MoviePlayer::title(), w, h);
@@ -305,7 +338,7 @@ void Renderer::gui() {
     // Nobody can see a hidden window: its frames are only read back.
     if (!r.window->hidden()) {
         const auto start = std::chrono::steady_clock::now();
-        r.target->present(r.window->viewport(), r.window->drawableWidth(), r.window->drawableHeight());
+        if (!r.toWindow) r.target->present(r.window->viewport(), r.window->drawableWidth(), r.window->drawableHeight());
         r.window->swap();
         const auto end = std::chrono::steady_clock::now();
         Engine::current().addPresentTime(std::chrono::duration<double>(end - start).count());
@@ -335,9 +368,14 @@ RgbaImage Renderer::readFrame() {
     RendererImpl& r = *impl_;
     if (!r.window) return {};
     r.window->makeCurrent();
-    if (!r.frameDrawn) {
+    // A shown window's frames went to the window: this one is drawn again offscreen, as it stands.
+    if (!r.frameDrawn || !r.window->hidden()) {
+        r.offscreenOnly = true;
         render();
+        UiSystem::get().layoutNow();
         drawUi();
+        r.offscreenOnly = false;
+        r.toWindow = false;
         r.frameDrawn = true;
     }
     RgbaImage image{r.target->width(), r.target->height(), r.target->read()};

@@ -10,9 +10,10 @@
 //   gui (step 7, after the UI's own pass): the UI draw list, a playing
 //     movie's title card on top, and the finished frame to the window.
 //
-// Frames are drawn into an offscreen image as large as the letterboxed game
-// screen is in the window, which is also what screenshots read. A hidden
-// window's frames are only drawn there.
+// A hidden window's frames are drawn into an offscreen image as large as the
+// letterboxed game screen, which is what screenshots read; a shown window's
+// go straight to the window, and a screenshot draws the scene as it stands
+// once more offscreen.
 //
 //   Renderer& r = Engine::current().system<Renderer>();
 //   r.openWindow({.hidden = true});
@@ -117,6 +118,7 @@ private:
     void render() override;
     void gui() override;
     void drawUi();
+    void bindOutput();  // where this frame is drawn: the window's back buffer or the offscreen image
     std::unique_ptr<RendererImpl> impl_;
 };
 

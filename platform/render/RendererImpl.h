@@ -61,6 +61,8 @@ struct RendererImpl {
     int glErrors = 0;
     RenderStats stats;
     bool frameDrawn = false;
+    bool toWindow = false;      // this frame is drawn into the window's back buffer
+    bool offscreenOnly = false; // drawing a frame again for a screenshot
     RenderQuality quality;
     uint64_t qualityGeneration = ~uint64_t{0};  // the settings' generation it was read at
     AutoQuality autoQuality;
