@@ -106,10 +106,11 @@ void AutoQuality::configure(float fixedScale, int fixedShadows) {
     fixedScale_ = fixedScale;
     fixedShadows_ = fixedShadows;
     // The shadow map goes first (a quarter of its pixels for a softer edge),
-    // then the 3D picture in steps of about a fifth of its pixels.
+    // then the 3D picture in steps of about a fifth of its pixels, and last,
+    // where even half the size misses the budget, the shadows.
     static constexpr Step kLadder[] = {{1.f, kFullShadows}, {1.f, kLowShadows}, {0.9f, kLowShadows},
                                        {0.8f, kLowShadows}, {0.7f, kLowShadows}, {0.6f, kLowShadows},
-                                       {0.5f, kLowShadows}};
+                                       {0.5f, kLowShadows}, {0.5f, -1}};
     ladder_.clear();
     for (Step s : kLadder) {
         if (fixedScale > 0.f) s.scale = fixedScale;

@@ -21,7 +21,8 @@ TEST(AutoQuality, SlowFramesStepDownAndFastOnesStepBackUp) {
     EXPECT_EQ(q.current().shadowMapSize, 1024);
     feed(q, 0.030, 15 * 10);
     EXPECT_EQ(q.current().scale, 0.5f) << "then the 3D picture, down to half";
-    feed(q, 0.004, 120 * 7 + 15);
+    EXPECT_EQ(q.current().shadowMapSize, -1) << "and last the shadows";
+    feed(q, 0.004, 120 * 8 + 15);
     EXPECT_EQ(q.current().scale, 1.f);
     EXPECT_EQ(q.current().shadowMapSize, 2048);
 }
