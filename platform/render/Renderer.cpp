@@ -10,6 +10,8 @@
 #include <string>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -83,7 +85,7 @@ namespace {
 
 constexpr double kStepDownAbove = 0.0135;  // a 60 fps frame is 16.7 ms; the rest is the game's and the sleep's
 constexpr double kStepUpBelow = 0.0105;
-constexpr int kHoldAfterChange = 15;  // frames: a full window of the new step first
+constexpr size_t kHoldAfterChange = 6;  // frames of the new step before the next decision
 constexpr int kFirstUpHold = 120;
 constexpr int kLongestUpHold = 1920;
 constexpr int kFullShadows = 2048;
@@ -129,6 +131,13 @@ void AutoQuality::reset() {
     lastWasUp_ = false;
 }
 
+double AutoQuality::costOf(const Step& s) {
+    // The 3D pass costs about its pixel count, the shadows a share on top
+    // (measured in software GL: about a third at half size).
+    const double shadows = s.shadowMapSize >= kFullShadows ? 0.5 : s.shadowMapSize > 0 ? 0.35 : 0.0;
+    return static_cast<double>(s.scale * s.scale) * (1.0 + shadows) + 0.15;  // + what does not scale
+}
+
 AutoQuality::Step AutoQuality::current() const {
     return ladder_.empty() ? Step{1.f, kFullShadows} : ladder_[index_];
 }
@@ -137,12 +146,17 @@ void AutoQuality::addFrame(double seconds) {
     if (ladder_.size() < 2) return;
     recent_[count_++ % recent_.size()] = seconds;
     ++sinceChange_;
-    if (sinceChange_ < kHoldAfterChange || count_ < recent_.size()) return;
-    // The median: one slow frame (a scene switching in) moves nothing.
+    if (count_ < kHoldAfterChange) return;
+    // The median of the last frames (up to 15): one slow frame (a scene switching in) moves nothing.
+    const size_t n = std::min(count_, recent_.size());
     std::array<double, 15> sorted = recent_;
-    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-    const double median = sorted[sorted.size() / 2];
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n / 2), sorted.begin() + static_cast<std::ptrdiff_t>(n));
+    const double median = sorted[n / 2];
     const auto change = [&](size_t to, bool up) {
+        const Step& s = ladder_[to];
+        Log::info("automatic quality: the 3D pass at {:.0f}%, {} (frames took {:.1f} ms)", s.scale * 100,
+                  s.shadowMapSize > 0 ? fmt::format("a {}-texel shadow map", s.shadowMapSize) : std::string("no shadows"),
+                  median * 1e3);
         index_ = to;
         sinceChange_ = 0;
         count_ = 0;
@@ -150,13 +164,14 @@ void AutoQuality::addFrame(double seconds) {
     };
     if (median > kStepDownAbove && index_ + 1 < ladder_.size()) {
         if (lastWasUp_) upHold_ = std::min(upHold_ * 2, kLongestUpHold);
-        change(index_ + 1, false);
+        // Far over the budget: straight down to the first step predicted to fit.
+        size_t to = index_ + 1;
+        while (to + 1 < ladder_.size() && median * costOf(ladder_[to]) / costOf(ladder_[index_]) > kStepDownAbove) ++to;
+        change(to, false);
         return;
     }
     if (index_ == 0 || sinceChange_ < upHold_) return;
-    const Step here = ladder_[index_], up = ladder_[index_ - 1];
-    // The 3D pass costs about its pixel count; a finer shadow map a little.
-    const double ratio = (up.scale * up.scale) / (here.scale * here.scale) * (up.shadowMapSize > here.shadowMapSize ? 1.25 : 1.0);
+    const double ratio = costOf(ladder_[index_ - 1]) / costOf(ladder_[index_]);
     if (median * ratio < kStepUpBelow) change(index_ - 1, true);
     else if (lastWasUp_) lastWasUp_ = false;  // it held: the next step up needs no longer wait
 }

@@ -34,6 +34,8 @@ public:
     void addFrame(double seconds);
     Step current() const;
     void reset();
+    // A step's cost relative to the others (the predictions of a change).
+    static double costOf(const Step& s);
 
 private:
     std::array<double, 15> recent_{};

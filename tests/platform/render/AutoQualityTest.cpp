@@ -1,4 +1,5 @@
-// The automatic quality's steps, fed frame costs directly (no GL).
+// The automatic quality's steps, fed frame costs directly (no GL); it decides
+// on the median of the last frames, at the soonest six frames after a change.
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,16 @@ TEST(AutoQuality, SlowFramesStepDownAndFastOnesStepBackUp) {
     q.configure(0.f, 0);
     EXPECT_EQ(q.current().scale, 1.f);
     EXPECT_EQ(q.current().shadowMapSize, 2048);
-    feed(q, 0.030, 15);
-    EXPECT_EQ(q.current().scale, 1.f) << "the shadow map goes first";
+    feed(q, 0.014, 6);
+    EXPECT_EQ(q.current().scale, 1.f) << "a little over: one step, and the shadow map goes first";
     EXPECT_EQ(q.current().shadowMapSize, 1024);
-    feed(q, 0.030, 15 * 10);
-    EXPECT_EQ(q.current().scale, 0.5f) << "then the 3D picture, down to half";
+    feed(q, 0.030, 6);
+    EXPECT_EQ(q.current().scale, 0.6f) << "twice the budget: straight to the first step predicted to fit";
+    feed(q, 0.030, 30);
+    EXPECT_EQ(q.current().scale, 0.5f);
     EXPECT_EQ(q.current().shadowMapSize, -1) << "and last the shadows";
-    feed(q, 0.004, 120 * 8 + 15);
-    EXPECT_EQ(q.current().scale, 1.f);
+    feed(q, 0.004, 120 * 7 + 15);
+    EXPECT_EQ(q.current().scale, 1.f) << "back up one step at a time";
     EXPECT_EQ(q.current().shadowMapSize, 2048);
 }
 
@@ -40,17 +43,17 @@ TEST(AutoQuality, WhatThePlayerFixedStaysAndAStepUpTakenBackWaitsLonger) {
     q.configure(0.75f, 0);
     feed(q, 0.030, 15);
     EXPECT_EQ(q.current().scale, 0.75f);
-    EXPECT_EQ(q.current().shadowMapSize, 1024);
+    EXPECT_EQ(q.current().shadowMapSize, -1) << "only the shadows can go";
     feed(q, 0.030, 60);
     EXPECT_EQ(q.current().scale, 0.75f) << "nothing left to lower";
 
     q.configure(0.f, -1);  // shadows off: only the picture's size moves
-    feed(q, 0.030, 15);
+    feed(q, 0.014, 6);
     EXPECT_EQ(q.current().scale, 0.9f);
     EXPECT_EQ(q.current().shadowMapSize, -1);
     feed(q, 0.008, 120);
     EXPECT_EQ(q.current().scale, 1.f) << "predicted 0.008 * 1.23 fits: back up";
-    feed(q, 0.016, 15);
+    feed(q, 0.016, 6);
     EXPECT_EQ(q.current().scale, 0.9f) << "it did not hold";
     feed(q, 0.008, 120);
     EXPECT_EQ(q.current().scale, 0.9f) << "the next try waits twice as long";
