@@ -23,6 +23,7 @@
 #include "game/shell/RandomlyActivate.h"
 #include "game/shell/ScreenResolution.h"
 #include "game/shell/ControlsSettings.h"
+#include "game/shell/GraphicsSettings.h"
 #include "game/shell/Settings.h"
 #include "game/shell/SortingHandler.h"
 #include "game/shell/SoundMute.h"
@@ -37,6 +38,7 @@ void registerShellModule() {
     Registry::add<ButtonHighLightScript>("ButtonHighLightScript");
     Registry::add<ClaimButton>("ClaimButton");
     Registry::add<shell::ControlsSettings>("ControlsSettings");
+    Registry::add<shell::GraphicsSettings>("GraphicsSettings");
     Registry::add<DestroyObjectInTime>("DestroyObjectInTime");
     Registry::add<DontDestroy>("DontDestroy");
     Registry::add<ExitPopHandler>("ExitPopHandler");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -19,8 +20,6 @@
 namespace vt {
 
 namespace {
-
-constexpr int kShadowMapSize = 2048;
 
 // ---- shaders ----------------------------------------------------------------
 
@@ -53,6 +52,10 @@ void main() {
 }
 )";
 
+// Compiled per pattern, shadowing and fog mode (PATTERN, SHADOWED and
+// FOG_MODE defined ahead of it): a software rasteriser runs every branch
+// for every pixel, so one shader for all would pay for the noise pattern
+// and the shadow lookup on every surface.
 const char* const kMeshFragment = R"(
 in vec4 vWorldU;
 in vec4 vNormalV;
@@ -64,10 +67,8 @@ uniform vec3 uCameraPosition;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uFogMode;      // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFog;         // density, start, end
 uniform vec3 uFogColor;
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
@@ -78,13 +79,20 @@ float noise(vec2 p) {
     vec2 u = f * f * (3.0 - 2.0 * f);
     return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
 }
-vec3 pattern(float kind) {
+vec3 pattern() {
+#if PATTERN == 0
+    return vColor.rgb;
+#else
     vec2 uv = vec2(vWorldU.w, vNormalV.w) * vColor2.w;
-    float m = 0.0;
-    if (kind > 2.5) m = step(0.5, fract(uv.y));
-    else if (kind > 1.5) m = 0.65 * noise(uv) + 0.35 * noise(uv * 4.0);
-    else if (kind > 0.5) m = mod(floor(uv.x) + floor(uv.y), 2.0);
+#if PATTERN == 3
+    float m = step(0.5, fract(uv.y));
+#elif PATTERN == 2
+    float m = 0.65 * noise(uv) + 0.35 * noise(uv * 4.0);
+#else
+    float m = mod(floor(uv.x) + floor(uv.y), 2.0);
+#endif
     return mix(vColor.rgb, vColor2.rgb, m);
+#endif
 }
 float sunVisible(float facing) {
     vec4 light = uLightViewProj * vec4(vWorldU.xyz, 1.0);
@@ -97,17 +105,24 @@ float sunVisible(float facing) {
 void main() {
     vec3 n = normalize(vNormalV.xyz);
     if (!gl_FrontFacing) n = -n;
-    bool receives = vEmission.w > 3.5;
-    float kind = receives ? vEmission.w - 4.0 : vEmission.w;
     float facing = max(dot(n, -uSunDirection), 0.0);
-    float sun = facing > 0.0 && uShadows == 1 && receives ? facing * sunVisible(facing) : facing;
-    vec3 color = pattern(kind) * (uAmbient + uSunColor * sun) + vEmission.rgb;
-    if (uFogMode != 0) {
-        float d = length(vWorldU.xyz - uCameraPosition);
-        float f = uFogMode == 1 ? clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0)
-                : uFogMode == 2 ? exp(-uFog.x * d) : exp(-(uFog.x * d) * (uFog.x * d));
-        color = mix(uFogColor, color, f);
-    }
+#if SHADOWED
+    float sun = facing > 0.0 ? facing * sunVisible(facing) : 0.0;
+#else
+    float sun = facing;
+#endif
+    vec3 color = pattern() * (uAmbient + uSunColor * sun) + vEmission.rgb;
+#if FOG_MODE != 0
+    float d = length(vWorldU.xyz - uCameraPosition);
+#if FOG_MODE == 1
+    float f = clamp((uFog.z - d) / max(uFog.z - uFog.y, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float f = exp(-uFog.x * d);
+#else
+    float f = exp(-(uFog.x * d) * (uFog.x * d));
+#endif
+    color = mix(uFogColor, color, f);
+#endif
     fragColor = vec4(color, vColor.a);
 }
 )";
@@ -234,8 +249,7 @@ size_t ShapeHash::operator()(const MeshShape& s) const noexcept {
 }
 
 GlScene::GlScene()
-    : meshProgram_("mesh", kMeshVertex, kMeshFragment),
-      shadowProgram_("shadow", kShadowVertex, kShadowFragment),
+    : shadowProgram_("shadow", kShadowVertex, kShadowFragment),
       skyProgram_("sky", kSkyVertex, kSkyFragment),
       particleProgram_("particle", kParticleVertex, kParticleFragment),
       instances_(gl::makeBuffer()),
@@ -252,22 +266,31 @@ GlScene::GlScene()
     glBindVertexArray(0);
 
     shadowMap_ = gl::makeTexture();
+    shadowFbo_ = gl::makeFramebuffer();
+}
+
+bool GlScene::shadowMapOfSize(int size) {
+    if (size == shadowMapSize_) return shadowsReady_;
+    shadowMapSize_ = size;
+    shadowReusable_ = false;
     glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    shadowFbo_ = gl::makeFramebuffer();
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.get(), 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     shadowsReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!shadowsReady_) Log::warn("no shadow map on this GL: shadows are off");
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!shadowsReady_) Log::warn("no {}-texel shadow map on this GL: shadows are off", size);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return shadowsReady_;
 }
 
 GlScene::~GlScene() = default;
@@ -311,27 +334,31 @@ void GlScene::draw(const SceneView& view, const std::vector<MeshRenderer*>& mesh
     glClearColor(bg.r, bg.g, bg.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const glm::mat4 lightViewProj = shadowMatrix(view);
+    const bool shadows = view.sun && view.sunShadows && view.look.shadows && view.shadowMapSize > 0;
+    glm::mat4 lightViewProj = shadowMatrix(view, std::max(view.shadowMapSize, 1));
     gather(view, meshes, viewProj, lightViewProj, stats);
     shadowsDrawn_ = false;
-    if (view.sun && view.sunShadows && view.look.shadows && shadowsReady_) drawShadowMap(lightViewProj, stats);
+    if (shadows && shadowMapOfSize(view.shadowMapSize)) {
+        const bool reuse = view.shadowEveryOtherFrame && shadowReusable_ && shadowDrawnLast_;
+        if (reuse) {
+            lightViewProj = shadowMatrix_;
+            shadowsDrawn_ = true;
+        } else {
+            drawShadowMap(lightViewProj, stats);
+            shadowMatrix_ = lightViewProj;
+        }
+        shadowDrawnLast_ = !reuse;
+        shadowReusable_ = true;
+        stats.shadowMapSize = shadowMapSize_;
+    } else {
+        shadowReusable_ = false;
+    }
 
-    meshProgram_.use();
-    glUniformMatrix4fv(meshProgram_.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(meshProgram_.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3f(meshProgram_.uniform("uCameraPosition"), view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
-    const Vector3 dir = view.sunDirection.normalized();
-    glUniform3f(meshProgram_.uniform("uSunDirection"), dir.x, dir.y, dir.z);
-    const Color sun = view.sun ? view.sunColor : Color::black();
-    glUniform3f(meshProgram_.uniform("uSunColor"), sun.r, sun.g, sun.b);
-    glUniform3f(meshProgram_.uniform("uAmbient"), view.look.ambient.r, view.look.ambient.g, view.look.ambient.b);
-    const int fogMode = view.look.fog ? 1 + static_cast<int>(view.look.fogMode) : 0;
-    glUniform1i(meshProgram_.uniform("uFogMode"), fogMode);
-    glUniform3f(meshProgram_.uniform("uFog"), view.look.fogDensity, view.look.fogStart, view.look.fogEnd);
-    glUniform3f(meshProgram_.uniform("uFogColor"), view.look.fogColor.r, view.look.fogColor.g, view.look.fogColor.b);
-    glUniform1i(meshProgram_.uniform("uShadows"), shadowsDrawn_ ? 1 : 0);
-    glUniform1f(meshProgram_.uniform("uShadowStrength"), std::clamp(view.look.shadowStrength, 0.f, 1.f));
-    glUniform1i(meshProgram_.uniform("uShadowMap"), 0);
+    frame_.viewProj = viewProj;
+    frame_.lightViewProj = lightViewProj;
+    frame_.view = &view;
+    frame_.fogMode = view.look.fog ? 1 + static_cast<int>(view.look.fogMode) : 0;
+    boundVariant_ = -1;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
 
@@ -346,7 +373,7 @@ void GlScene::draw(const SceneView& view, const std::vector<MeshRenderer*>& mesh
     // The sky only where nothing solid is: it sits on the far plane.
     if (view.look.sky) {
         drawSky(view, viewProj);
-        meshProgram_.use();
+        boundVariant_ = -1;
     }
 
     // See-through surfaces: far to near over what is solid, without hiding each other.
@@ -419,7 +446,8 @@ void GlScene::gather(const SceneView& view, const std::vector<MeshRenderer*>& me
         GpuMesh& mesh = meshFor(levelOfDetail(shape, radius * view.pixelsPerMetre / std::max(depth, 0.1f)));
         if (mesh.indexCount == 0) continue;
         const bool casts = r->castShadows && sphereVisible(lightPlanes, centre, radius);
-        Item item{&mesh, {}, depth, casts};
+        const int pattern = std::clamp(static_cast<int>(mat.texture), 0, 3);
+        Item item{&mesh, {}, depth, casts, pattern + (r->receiveShadows ? 4 : 0)};
         std::copy_n(glm::value_ptr(model), 16, item.instance.model);
         for (int c = 0; c < 3; ++c) {
             const Vector3 axis = q * Vector3(c == 0, c == 1, c == 2);
@@ -448,6 +476,7 @@ void GlScene::gather(const SceneView& view, const std::vector<MeshRenderer*>& me
         if (a->mesh != b->mesh)
             return a->mesh->radius != b->mesh->radius ? a->mesh->radius < b->mesh->radius : std::less<>()(a->mesh, b->mesh);
         if (a->castShadows != b->castShadows) return a->castShadows;
+        if (a->variant != b->variant) return a->variant < b->variant;
         return a->depth < b->depth;
     });
     std::sort(clear_.begin(), clear_.end(), [](const Item* a, const Item* b) { return a->depth > b->depth; });
@@ -461,12 +490,43 @@ void GlScene::gather(const SceneView& view, const std::vector<MeshRenderer*>& me
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(staging_.size() * sizeof(Instance)), staging_.data());
 }
 
+void GlScene::useMeshProgram(int variant) {
+    const int pattern = variant & 3;
+    const bool shadowed = (variant & 4) != 0 && shadowsDrawn_;
+    const int index = pattern + (shadowed ? 4 : 0) + 8 * std::clamp(frame_.fogMode, 0, 3);
+    if (index == boundVariant_) return;
+    boundVariant_ = index;
+    auto& slot = meshPrograms_[static_cast<size_t>(index)];
+    if (!slot) {
+        const std::string defines = "#define PATTERN " + std::to_string(pattern) + "\n#define SHADOWED " +
+                                    std::to_string(shadowed ? 1 : 0) + "\n#define FOG_MODE " +
+                                    std::to_string(frame_.fogMode) + "\n";
+        slot = std::make_unique<gl::Program>("mesh", kMeshVertex, defines + kMeshFragment);
+    }
+    const gl::Program& p = *slot;
+    const SceneView& view = *frame_.view;
+    p.use();
+    glUniformMatrix4fv(p.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.viewProj));
+    glUniformMatrix4fv(p.uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(frame_.lightViewProj));
+    glUniform3f(p.uniform("uCameraPosition"), view.cameraPosition.x, view.cameraPosition.y, view.cameraPosition.z);
+    const Vector3 dir = view.sunDirection.normalized();
+    glUniform3f(p.uniform("uSunDirection"), dir.x, dir.y, dir.z);
+    const Color sun = view.sun ? view.sunColor : Color::black();
+    glUniform3f(p.uniform("uSunColor"), sun.r, sun.g, sun.b);
+    glUniform3f(p.uniform("uAmbient"), view.look.ambient.r, view.look.ambient.g, view.look.ambient.b);
+    glUniform3f(p.uniform("uFog"), view.look.fogDensity, view.look.fogStart, view.look.fogEnd);
+    glUniform3f(p.uniform("uFogColor"), view.look.fogColor.r, view.look.fogColor.g, view.look.fogColor.b);
+    glUniform1f(p.uniform("uShadowStrength"), std::clamp(view.look.shadowStrength, 0.f, 1.f));
+    glUniform1i(p.uniform("uShadowMap"), 0);
+}
+
 void GlScene::drawItems(const std::vector<Item*>& items, size_t base, RenderStats& stats) {
     glBindBuffer(GL_ARRAY_BUFFER, instances_.get());
     size_t first = 0;
     while (first < items.size()) {
         size_t end = first + 1;
-        while (end < items.size() && items[end]->mesh == items[first]->mesh) ++end;
+        while (end < items.size() && items[end]->mesh == items[first]->mesh && items[end]->variant == items[first]->variant) ++end;
+        useMeshProgram(items[first]->variant);
         GpuMesh& mesh = *items[first]->mesh;
         glBindVertexArray(mesh.vao.get());
         instanceAttributes((base + first) * sizeof(Instance));
@@ -476,7 +536,7 @@ void GlScene::drawItems(const std::vector<Item*>& items, size_t base, RenderStat
     }
 }
 
-glm::mat4 GlScene::shadowMatrix(const SceneView& view) const {
+glm::mat4 GlScene::shadowMatrix(const SceneView& view, int mapSize) const {
     const float radius = std::max(1.f, view.look.shadowDistance * 0.5f);
     const Vector3 dir = view.sunDirection.normalized().sqrMagnitude() > 0 ? view.sunDirection.normalized() : Vector3::down();
     const Vector3 up = std::abs(dir.y) > 0.99f ? Vector3::forward() : Vector3::up();
@@ -484,7 +544,7 @@ glm::mat4 GlScene::shadowMatrix(const SceneView& view) const {
     const float reach = radius + 200.f;  // casters well above the shadowed area still count
     const glm::mat4 lightView = glm::lookAtLH(centre - toGlm(dir) * reach, centre, toGlm(up));
     // Snap the centre to whole shadow-map texels so shadows do not shimmer as the camera moves.
-    const float texel = 2.f * radius / static_cast<float>(kShadowMapSize);
+    const float texel = 2.f * radius / static_cast<float>(mapSize);
     glm::vec4 lc = lightView * glm::vec4(centre, 1.f);
     const glm::vec2 snapped = glm::floor(glm::vec2(lc) / texel) * texel;
     const glm::mat4 snap = glm::translate(glm::mat4(1.f), glm::vec3(snapped - glm::vec2(lc), 0.f));
@@ -498,7 +558,7 @@ void GlScene::drawShadowMap(const glm::mat4& lightViewProj, RenderStats& stats) 
     GLint previous = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_.get());
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

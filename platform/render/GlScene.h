@@ -7,7 +7,9 @@
 // segments. The sun's shadow map is drawn first from the same batches,
 // with only what lies inside its reach.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +35,8 @@ struct SceneView {
     Vector3 sunDirection = Vector3::down();  // where the light travels
     Color sunColor;                          // colour × intensity
     bool sunShadows = false;
+    int shadowMapSize = 2048;  // per side; 0 draws no shadows
+    bool shadowEveryOtherFrame = false;  // reuse the last map (and its matrix) every second frame
 };
 
 struct ShapeHash {
@@ -76,13 +80,24 @@ private:
         Instance instance;
         float depth;       // along the camera's forward axis
         bool castShadows;  // and within the sun's shadow map
+        int variant;       // pattern kind, + 4 when shadows fall on it
     };
+    // What every mesh shader of this frame is given.
+    struct FrameUniforms {
+        glm::mat4 viewProj{1.f}, lightViewProj{1.f};
+        const SceneView* view = nullptr;
+        int fogMode = 0;
+    };
+    // Binds the mesh shader for `variant` (compiled on first use) with the frame's uniforms.
+    void useMeshProgram(int variant);
 
     GpuMesh& meshFor(const MeshShape& shape);
     void gather(const SceneView& view, const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProj,
                 const glm::mat4& lightViewProj, RenderStats& stats);
     void drawSky(const SceneView& view, const glm::mat4& viewProj);
-    glm::mat4 shadowMatrix(const SceneView& view) const;
+    glm::mat4 shadowMatrix(const SceneView& view, int mapSize) const;
+    // Makes the shadow map `size` texels a side (reallocating on a change); false when this GL cannot.
+    bool shadowMapOfSize(int size);
     void drawShadowMap(const glm::mat4& lightViewProj, RenderStats& stats);
     // Draws runs of the same mesh; `base` is where `items` start in the frame's instance upload.
     void drawItems(const std::vector<Item*>& items, size_t base, RenderStats& stats);
@@ -94,13 +109,20 @@ private:
     std::vector<Item*> solid_, clear_;
     std::vector<Instance> staging_;
 
-    gl::Program meshProgram_, shadowProgram_, skyProgram_, particleProgram_;
+    std::array<std::unique_ptr<gl::Program>, 32> meshPrograms_;  // pattern, shadowed, fog mode
+    FrameUniforms frame_;
+    int boundVariant_ = -1;
+    gl::Program shadowProgram_, skyProgram_, particleProgram_;
     gl::Buffer instances_;
     gl::VertexArray skyVao_;
     gl::VertexArray particleVao_;
     gl::Buffer particleBuffer_;
     gl::Framebuffer shadowFbo_;
     gl::Texture shadowMap_;
+    int shadowMapSize_ = 0;
+    glm::mat4 shadowMatrix_{1.f};  // what the map in shadowMap_ was drawn with
+    bool shadowReusable_ = false;  // the map holds last frame's shadows
+    bool shadowDrawnLast_ = false;
     bool shadowsReady_ = false;
     bool shadowsDrawn_ = false;
 };

@@ -42,6 +42,24 @@ void GlTarget::present(ViewportRect where, int drawableWidth, int drawableHeight
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlTarget::copyTo(GlTarget& other) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_.get());
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, other.fbo_.get());
+    glViewport(0, 0, other.width_, other.height_);
+}
+
+void GlTarget::copyToWindow(ViewportRect where, int drawableHeight) const {
+    const int y0 = drawableHeight - where.y - where.height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, where.x, y0, where.x + where.width, y0 + where.height, GL_COLOR_BUFFER_BIT,
+                      where.width == width_ && where.height == height_ ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(where.x, y0, where.width, where.height);
+}
+
 std::vector<uint8_t> GlTarget::read() const {
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     if (bottomUp.empty()) return bottomUp;

@@ -56,6 +56,10 @@ void main() {
 }
 )";
 
+// Compiled once per kind of quad (GLYPH, RADIAL_FILL and SHAPE defined
+// ahead of it): a software rasteriser runs every branch of a shader for
+// every pixel, so one shader for all would pay for every shape everywhere.
+//
 // Shapes are signed distances (negative inside) in the quad's own GUI pixels,
 // measured from the shape's centre with y up. The quad's rotation moves the
 // pixels, not this space, so the shape turns with it; a stretched rect keeps
@@ -176,24 +180,25 @@ float shapeDistance(int kind, vec2 p, vec2 h, float radius, float thickness) {
 }
 
 void main() {
+#if GLYPH
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+#else
+#if RADIAL_FILL
+    vec2 d = vLocal.xy / max(2.0 * vLocal.zw, vec2(1e-4));
+    float start = vFill.y < 0.5 ? -0.25 * TAU : vFill.y < 1.5 ? 0.0 : vFill.y < 2.5 ? 0.25 * TAU : 0.5 * TAU;
+    float a = atan(d.y, d.x);
+    float turned = mod(vFill.z > 0.5 ? start - a : a - start, TAU);
+    if (vFill.x <= 0.0 || turned > vFill.x * TAU) discard;
+#endif
+    vec4 t = texture(uTexture, vUv);
+    float mask = 1.0;
+#if SHAPE != 0
     // The size of a screen pixel in the shape's space (rotation keeps it the same both ways).
     float pixel = max(length(vec2(dFdx(vLocal.x), dFdy(vLocal.x))), 1e-4);
-    if (vFill.x < 0.9999) {
-        vec2 d = vLocal.xy / max(2.0 * vLocal.zw, vec2(1e-4));
-        float start = vFill.y < 0.5 ? -0.25 * TAU : vFill.y < 1.5 ? 0.0 : vFill.y < 2.5 ? 0.25 * TAU : 0.5 * TAU;
-        float a = atan(d.y, d.x);
-        float turned = mod(vFill.z > 0.5 ? start - a : a - start, TAU);
-        if (vFill.x <= 0.0 || turned > vFill.x * TAU) discard;
-    }
-    vec4 t = texture(uTexture, vUv);
-    if (vFill.w > 0.5) {
-        fragColor = vec4(vColor.rgb, vColor.a * t.r);
-        return;
-    }
-    float mask = 1.0;
-    int kind = int(vShape.x + 0.5);
-    if (kind != 0) mask = clamp(0.5 - shapeDistance(kind, vLocal.xy, vLocal.zw, vShape.y, vShape.z) / pixel, 0.0, 1.0);
+    mask = clamp(0.5 - shapeDistance(SHAPE, vLocal.xy, vLocal.zw, vShape.y, vShape.z) / pixel, 0.0, 1.0);
+#endif
     fragColor = t * vColor * vec4(1.0, 1.0, 1.0, mask);
+#endif
 }
 )";
 
@@ -233,7 +238,6 @@ void uploadRgba(GLuint texture, int width, int height, const uint8_t* topDown) {
 
 GlUi::GlUi(ImageSource images)
     : images_(std::move(images)),
-      program_("ui", kUiVertex, kUiFragment),
       vao_(gl::makeVertexArray()),
       buffer_(gl::makeBuffer()),
       white_(gl::makeTexture()) {
@@ -250,6 +254,8 @@ GlUi::GlUi(ImageSource images)
     }
     glBindVertexArray(0);
     bakeAtlas();
+    // The common ones now, not in the middle of play: text, plain and rounded rects.
+    for (int variant : {0, 1, 3}) program(variant);
 }
 
 GlUi::~GlUi() = default;
@@ -448,17 +454,37 @@ void GlUi::addGlyphQuad(const DrawItem& item, const Glyph& g, float penX, float 
     push(atlas_.get(), v);
 }
 
+int GlUi::variantOf(const Vertex& v) {
+    if (v.mode > 0.5f) return 0;
+    const int shape = std::clamp(static_cast<int>(v.shape + 0.5f), 0, kShapeKinds - 1);
+    return 1 + shape * 2 + (v.fill < 0.9999f ? 1 : 0);
+}
+
+const gl::Program& GlUi::program(int variant) {
+    auto& slot = programs_[static_cast<size_t>(variant)];
+    if (!slot) {
+        const int glyph = variant == 0 ? 1 : 0, shape = variant == 0 ? 0 : (variant - 1) / 2, fill = variant == 0 ? 0 : (variant - 1) % 2;
+        const std::string defines = "#define GLYPH " + std::to_string(glyph) + "\n#define SHAPE " + std::to_string(shape) +
+                                    "\n#define RADIAL_FILL " + std::to_string(fill) + "\n";
+        slot = std::make_unique<gl::Program>("ui", kUiVertex, defines + kUiFragment);
+    }
+    return *slot;
+}
+
 void GlUi::push(GLuint texture, const Vertex (&c)[4]) {
-    if (texture != batchTexture_) flush();
+    const int variant = variantOf(c[0]);
+    if (texture != batchTexture_ || variant != batchVariant_) flush();
     batchTexture_ = texture;
+    batchVariant_ = variant;
     vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
 }
 
 void GlUi::flush() {
     if (vertices_.empty()) return;
-    program_.use();
-    glUniform2f(program_.uniform("uScreen"), screenWidth_, screenHeight_);
-    glUniform1i(program_.uniform("uTexture"), 0);
+    const gl::Program& p = program(batchVariant_);
+    p.use();
+    glUniform2f(p.uniform("uScreen"), screenWidth_, screenHeight_);
+    glUniform1i(p.uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     glDisable(GL_DEPTH_TEST);

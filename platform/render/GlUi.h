@@ -4,7 +4,9 @@
 // shader; text from a glyph atlas of DejaVu Sans baked once with
 // stb_truetype) over the 3D frame, and the movie title card.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <map>
 #include <string>
@@ -65,10 +67,14 @@ private:
     void addText(const DrawItem& item, const DrawList& list);
     void addGlyphQuad(const DrawItem& item, const Glyph& g, float penX, float penY, float scale);
     void push(GLuint texture, const Vertex (&corners)[4]);
+    // Which compiled shader a quad needs: 0 glyphs, then per shape kind without and with a radial fill.
+    static int variantOf(const Vertex& v);
+    const gl::Program& program(int variant);
     void flush();
 
     ImageSource images_;
-    gl::Program program_;
+    static constexpr int kShapeKinds = 9;  // ImageShape's kinds
+    std::array<std::unique_ptr<gl::Program>, 1 + kShapeKinds * 2> programs_;
     gl::VertexArray vao_;
     gl::Buffer buffer_;
     gl::Texture white_, atlas_;
@@ -77,6 +83,7 @@ private:
     std::map<std::string, Sprite, std::less<>> sprites_;
     std::vector<Vertex> vertices_;
     GLuint batchTexture_ = 0;
+    int batchVariant_ = 0;
     float screenWidth_ = 1, screenHeight_ = 1;
     int drawCalls_ = 0;
 };

@@ -10,9 +10,10 @@
 //   gui (step 7, after the UI's own pass): the UI draw list, a playing
 //     movie's title card on top, and the finished frame to the window.
 //
-// Frames are drawn into an offscreen image as large as the letterboxed game
-// screen is in the window, which is also what screenshots read. A hidden
-// window's frames are only drawn there.
+// A hidden window's frames are drawn into an offscreen image as large as the
+// letterboxed game screen, which is what screenshots read; a shown window's
+// go straight to the window, and a screenshot draws the scene as it stands
+// once more offscreen.
 //
 //   Renderer& r = Engine::current().system<Renderer>();
 //   r.openWindow({.hidden = true});
@@ -47,6 +48,22 @@ struct RenderStats {
     int64_t triangles = 0;
     int particles = 0;
     int uiItems = 0;
+    float resolutionScale = 1.f;  // of the 3D pass, per side
+    int shadowMapSize = 0;        // 0 when no shadows were drawn
+};
+
+// How much the 3D pass may cost. The UI is always drawn at the full size of
+// the game screen; only the 3D picture under it may be drawn smaller and
+// scaled up. Automatic: a shown window starts at full size and lowers the
+// 3D pass's resolution (and then the shadow map's) while its frames miss
+// the 60 fps budget, raising them again when there is time to spare; a
+// hidden window (tests, screenshots) stays at full quality.
+enum class ShadowQuality : uint8_t { Automatic, Off, Low, High };
+
+struct RenderQuality {
+    float resolutionScale = 0.f;  // 0 automatic, else 0.5 to 1 of the screen's size per side
+    ShadowQuality shadows = ShadowQuality::Automatic;
+    bool operator==(const RenderQuality&) const = default;
 };
 
 struct RendererImpl;
@@ -91,12 +108,17 @@ public:
     // (downloaded pictures come this way).
     void setImage(const std::string& name, RgbaImage image);
 
+    // Applies from the next frame drawn, until the settings (graphics.*) change.
+    void setQuality(const RenderQuality& quality);
+    const RenderQuality& quality() const;
+
     RendererImpl& impl() { return *impl_; }
 
 private:
     void render() override;
     void gui() override;
     void drawUi();
+    void bindOutput();  // where this frame is drawn: the window's back buffer or the offscreen image
     std::unique_ptr<RendererImpl> impl_;
 };
 

@@ -8,6 +8,8 @@
 
 #include "game/progress/PrefKeys.h"
 #include "game/shell/Settings.h"
+#include "platform/core/Settings.h"
+#include "platform/visual/QualitySettings.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Ui.h"
 #include "support/GameTest.h"
@@ -169,6 +171,33 @@ TEST_F(SettingsPageTest, ThePageShowsTheBalanceAndItsLinksNeedTheScheduler) {
     EXPECT_EQ(logCount("the terms of service cannot be opened"), 1);
     EXPECT_EQ(logCount("the privacy policy cannot be opened"), 1);
     EXPECT_TRUE(events("url.open").empty());
+}
+
+// The graphics panel opens from its button, steps each choice round its
+// values (each tap stored at once) and closes with DONE; a hand-edited value
+// reads as AUTO and steps on from there.
+TEST_F(SettingsPageTest, TheGraphicsPanelStepsTheQualityChoicesAndStoresEach) {
+    Settings::set(quality::kShadows.key(), "sharp");
+    openPage();
+    const std::string panel = "PageCanvas/GraphicsPanel/";
+    auto shown = [&](const char* button) { return GameObject::find(panel + button + "/Value")->getComponent<Text>()->text; };
+    tapButton(kSettingsPanel + std::string("GraphicsButton"));
+    GameObject* graphics = GameObject::find("PageCanvas/GraphicsPanel");
+    ASSERT_NE(graphics, nullptr) << "shown by its button";
+    EXPECT_EQ(shown("ResolutionButton"), "AUTO");
+    EXPECT_EQ(shown("ShadowsButton"), "AUTO");
+    const std::vector<std::pair<float, std::string>> scales = {{1.f, "100%"}, {0.85f, "85%"}, {0.7f, "70%"}, {0.5f, "50%"}, {0.f, "AUTO"}};
+    for (const auto& [value, text] : scales) {
+        tapButton(panel + "ResolutionButton");
+        EXPECT_FLOAT_EQ(quality::kResolutionScale.get(), value);
+        EXPECT_EQ(shown("ResolutionButton"), text);
+    }
+    for (const char* value : {"high", "low", "off", "auto"}) {
+        tapButton(panel + "ShadowsButton");
+        EXPECT_EQ(quality::kShadows.get(), value);
+    }
+    tapButton(panel + "DoneButton");
+    EXPECT_FALSE(graphics->activeInHierarchy());
 }
 
 }  // namespace

@@ -170,20 +170,27 @@ TEST_F(UiShapes, ASpriteShowsThroughTheShape) {
     EXPECT_TRUE(shapesNear(pixel(shot, 113, 53), kShapesBackground)) << "outside the circle: " << pixel(shot, 113, 53);
 }
 
-TEST_F(UiShapes, ShapesOfEveryKindShareOneDrawCall) {
+// Each kind of shape has a shader of its own (a software GL would run every
+// kind's code for every pixel of one shared shader), so a run of one kind is
+// one draw call, and each further kind adds one at most.
+TEST_F(UiShapes, ShapesOfOneKindShareOneDrawCallAndEachKindAddsOneAtMost) {
     place({40, 40}, {40, 40}).shape = ImageShape::Star;
     step();
     const int one = renderer().stats().drawCalls;
+    for (int i = 0; i < 6; ++i) place({90.f + 30.f * static_cast<float>(i), 40}, {30, 30}).shape = ImageShape::Star;
+    step();
+    EXPECT_EQ(renderer().stats().drawCalls, one) << "stars in a row are one batch";
     const ImageShape kinds[] = {ImageShape::Rect,  ImageShape::RoundedRect, ImageShape::Circle,
                                 ImageShape::Ring,  ImageShape::Lock,        ImageShape::Bolt,
                                 ImageShape::Triangle, ImageShape::Chevron};
     float x = 90;
     for (ImageShape k : kinds) {
         place({x, 120}, {30, 30}).shape = k;
+        place({x, 160}, {30, 30}).shape = k;
         x += 30;
     }
     const RgbaImage shot = step();
-    EXPECT_EQ(renderer().stats().drawCalls, one);
+    EXPECT_LE(renderer().stats().drawCalls, one + static_cast<int>(std::size(kinds)));
     EXPECT_TRUE(shapesNear(pixel(shot, 40, 42), kShapesInk)) << "the first shape still shows";
 }
 

@@ -191,6 +191,48 @@ TEST_F(Drawing, TheSunCastsShadows) {
     EXPECT_NEAR(pixel(unshadowed, static_cast<int>(s.x), 199 - static_cast<int>(s.y)).r, lit.r, 6);
 }
 
+// The player's quality choices: a smaller 3D pass keeps the frame's size and
+// its shadows; shadows off draw no shadow map; a hidden window left on
+// automatic draws everything at full quality.
+TEST_F(Drawing, QualityChoicesApplyToTheNextFrame) {
+    struct Case {
+        RenderQuality quality;
+        float scale;
+        int shadowMapSize;
+    };
+    const Case cases[] = {
+        {{0.f, ShadowQuality::Automatic}, 1.f, 2048},
+        {{0.5f, ShadowQuality::High}, 0.5f, 2048},
+        {{1.f, ShadowQuality::Low}, 1.f, 1024},
+        {{0.75f, ShadowQuality::Off}, 0.75f, 0},
+        {{0.1f, ShadowQuality::Automatic}, 0.5f, 2048},  // below the least scale: the least
+    };
+    GameObject& cam = camera({0, 8, -8});
+    cam.transform().lookAt({0, 0, 2});
+    sun({90, 0, 0}).intensity = 1;
+    mesh("Ground", MeshKind::Plane, {}, Color::white(), {40, 1, 40});
+    mesh("Block", MeshKind::Box, {0, 3, 3}, Color::white(), {2, 1, 2});
+    const Camera& c = *cam.getComponent<Camera>();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << k.quality.resolutionScale << ", shadows "
+                                        << static_cast<int>(k.quality.shadows));
+        renderer().setQuality(k.quality);
+        const RgbaImage img = step();
+        ASSERT_EQ(img.width, 320) << "the frame keeps the screen's size";
+        ASSERT_EQ(img.height, 200);
+        EXPECT_NEAR(renderer().stats().resolutionScale, k.scale, 0.01f);
+        EXPECT_EQ(renderer().stats().shadowMapSize, k.shadowMapSize);
+        auto groundAt = [&](Vector3 p) {
+            const Vector3 s = c.worldToScreenPoint(p);
+            return pixel(img, static_cast<int>(s.x), 199 - static_cast<int>(s.y));
+        };
+        const Rgb shaded = groundAt({0, 0, 3}), lit = groundAt({4, 0, 3});
+        if (k.shadowMapSize > 0) EXPECT_LT(shaded.r + 40, lit.r) << "under the block " << shaded << ", beside it " << lit;
+        else EXPECT_NEAR(shaded.r, lit.r, 6);
+        EXPECT_EQ(renderer().glErrorCount(), 0);
+    }
+}
+
 TEST_F(Drawing, ParticlesShowAsGlowingBillboards) {
     camera({0, 0, -5});
     GameObject& g = engine().createObject("Flash");
