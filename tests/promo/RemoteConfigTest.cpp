@@ -381,7 +381,7 @@ TEST_F(RemoteConfigTest, TheMenuOpensAsSoonAsTheFirstHouseAdPictureArrives) {
     EXPECT_LT(Time::time() - released, 1.0);
     EXPECT_FALSE(AdManager::instance->MenuAdTextures.front().empty());
     EXPECT_EQ(AdManager::instance->CurrentMenuAdIndex, 0);
-    advance(8);
+    frames(9 * 60);  // frames, not game time: the house ad now shows over the menu, paused under it
     EXPECT_EQ(SceneManager::activeSceneName(), "Menu") << "the fallback opens nothing a second time";
 }
 

@@ -55,9 +55,21 @@ protected:
     void frames(int64_t n) { engine_->runFrames(n); }
     // Runs whole frames until `seconds` of scaled time have passed (at time
     // scale 1: seconds * 60 frames).
+    // Game time stands still while the time scale is 0 (a pause, an ad's
+    // overlay): a test that advances then fails at once instead of spinning.
     void advance(double seconds) {
         const double end = Time::time() + seconds - 1e-6;
-        for (int guard = 0; Time::time() < end && guard < 1'000'000; ++guard) engine_->runFrame();
+        int still = 0;
+        while (Time::time() < end) {
+            const double before = Time::time();
+            engine_->runFrame();
+            still = Time::time() > before ? 0 : still + 1;
+            if (still == 600) {
+                ADD_FAILURE() << "advance(" << seconds << "): game time stood still for 600 frames (time scale "
+                              << Time::timeScale() << ")";
+                return;
+            }
+        }
     }
     GameObject& make(const std::string& name, GameObject* parent = nullptr) {
         return engine_->createObject(name, parent ? &parent->transform() : nullptr);
