@@ -16,6 +16,10 @@ void WebViewController::onDestroy() {
     if (instance.get() == this) instance.reset();
 }
 
+void WebViewController::callNative(const std::string& method, const std::vector<std::string>& args) {
+    EventLog::record("webview.native", {{"method", method}, {"args", args}});
+}
+
 void WebViewController::LoadDummyUrls() {
     const AdManager* ads = AdManager::instance.get();
     EventLog::record("webview.loadDummyUrls",
