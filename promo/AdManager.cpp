@@ -14,6 +14,7 @@
 #include "promo/AllAdsHandler.h"
 #include "promo/FacebookAdHandler.h"
 #include "promo/MenuAdPageHandler.h"
+#include "promo/MoreGamesHandler.h"
 #include "platform/ui/Image.h"
 #include "promo/XMLLoadHandler.h"
 #include "promo/SchedulerPopUps.h"
@@ -168,6 +169,8 @@ void AdManager::reflect(Reflector<AdManager>& r) {
     r.op("ShowRatePopUp", &AdManager::ShowRatePopUp);
     r.op("ShowSharePopUp", &AdManager::ShowSharePopUp);
     r.op("ShareIT", &AdManager::ShareIT);
+    r.op("ShowLCMoreGames", &AdManager::ShowLCMoreGames);
+    r.op("HideLCMoreGames", &AdManager::HideLCMoreGames);
     r.op("FacebookShare", &AdManager::FacebookShare);
     r.op("FBLike", &AdManager::FBLike);
     r.op("YoutubeSubscribe", &AdManager::YoutubeSubscribe);
@@ -740,6 +743,17 @@ void AdManager::ShowLeaderBoards() { EventLog::record("games.showLeaderboards");
 
 void AdManager::ShowAchievements() { EventLog::record("games.showAchievements"); }
 
-void AdManager::ShowToast(std::string msg) { Toast::show(std::move(msg)); }
+void AdManager::ShowToast(std::string msg) {
+    if (WebViewController::instance) WebViewController::instance->ShowToastMsg(msg);
+    else Toast::show(std::move(msg));
+}
+
+void AdManager::ShowLCMoreGames() {
+    if (MoreGamesHandler::instance) MoreGamesHandler::instance->Open();
+}
+
+void AdManager::HideLCMoreGames() {
+    if (MoreGamesHandler::instance) MoreGamesHandler::instance->Close();
+}
 
 }  // namespace vt

@@ -136,6 +136,9 @@ public:
     void Privacypolicybuttonfunction();
     void Termsofserviceuttonfunction();
     void ShowMoreGames();
+    // The more-games page of the remote document's pictures.
+    void ShowLCMoreGames();
+    void HideLCMoreGames();
     void ShowLeaderBoards();
     void ShowAchievements();
     void ShowToast(std::string msg);

@@ -6,6 +6,7 @@
 #include "promo/FacebookAdHandler.h"
 #include "promo/MenuAdPageHandler.h"
 #include "promo/MoreGamesHandler.h"
+#include "promo/PhpEventHandler.h"
 #include "promo/ToastView.h"
 #include "promo/WebViewController.h"
 #include "promo/XMLLoadHandler.h"
@@ -19,6 +20,7 @@ void registerPromoModule() {
     Registry::add<XMLLoadHandler>("XMLLoadHandler");
     Registry::add<MoreGamesHandler>("MoreGamesHandler");
     Registry::add<WebViewController>("WebViewController");
+    Registry::add<PhpEventHandler>("PhpEventHandler");
     Registry::add<MenuAdPageHandler>("MenuAdPageHandler");
     Registry::add<ToastView>("ToastView");
 }

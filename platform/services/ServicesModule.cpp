@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/services/AdNetworks.h"
+#include "platform/services/NativeWebView.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Toast.h"
 #include "platform/services/VideoNetwork.h"
@@ -13,6 +14,7 @@ void registerServicesModule() {
     Registry::addResetHook([] { Toast::clear(); });
     registerNotifications();
     registerAdNetworks();
+    registerNativeWebView();
     registerVideoNetwork();
 }
 
