@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "promo/XMLLoadHandler.h"
 #include "promo/SchedulerPopUps.h"
+#include "promo/ServicesGlue.h"
 #include "promo/WebViewController.h"
 
 namespace vt {
@@ -279,7 +280,7 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
     const std::string number = std::to_string(LvlNo);
     switch (CurrentPage) {
         case PageType::Menu:
-            if (SessionCount >= PlayServicesStartFrom) EventLog::record("games.checkAutoSignIn");
+            if (SessionCount >= PlayServicesStartFrom && PlayServicesHandler::instance) PlayServicesHandler::instance->CheckAutoSignIn();
             houseAd(0, IsMenuAdOpenedInMenu, once);
             if (on(1) || on(2)) RequestAd();
             invoke("Opensessionbasedpopups", PopUpDelayTime);
@@ -322,8 +323,10 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
         case PageType::PauseReset: break;
         case PageType::LCPage:
             CurrentPageName = "Complete";
-            EventLog::record("games.checkUnlockAchievement", {{"level", LvlNo}});
-            if (score >= 1) EventLog::record("games.submitScore", {{"score", score}});
+            if (PlayServicesHandler::instance) {
+                PlayServicesHandler::instance->Check_UnlockAchievement(LvlNo);
+                if (score >= 1) PlayServicesHandler::instance->SubmitScoreToLB(score);
+            }
             if (LvlNo <= 9) marker(number + "_Complete", number + "_Complete");
             else marker("CompleteEvent", "Complete");
             houseAd(3, IsMenuAdOpenedInLC, true);
@@ -335,7 +338,8 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
             houseAd(4, IsMenuAdOpenedInLF, true);
             break;
     }
-    EventLog::record("analytics.page", {{"page", name}, {"level", LvlNo}, {"score", score}});
+    if (FlurryHandler::Instance) FlurryHandler::Instance->SetGameAnalyticsEvent(CurrentPage, LvlNo, score);
+    if (Firebasesetup::Instance) Firebasesetup::Instance->SetGameAnalyticsEvent(CurrentPage, LvlNo);
 }
 
 void AdManager::runActionsByNumber(int page, int lvl, int score) {
@@ -738,10 +742,13 @@ void AdManager::YoutubeSubscribe(int coins) { follow("YoutubeUsed", youtubePage.
 void AdManager::TwitterFollow(int coins) { follow("TwitterUsed", twitterPage.get(), coins); }
 void AdManager::InstagramFollow(int coins) { follow("InstagramUsed", instagramPage.get(), coins); }
 
-// Until the games service exists, the request is only recorded.
-void AdManager::ShowLeaderBoards() { EventLog::record("games.showLeaderboards"); }
+void AdManager::ShowLeaderBoards() {
+    if (PlayServicesHandler::instance) PlayServicesHandler::instance->ShowLeaderBoards();
+}
 
-void AdManager::ShowAchievements() { EventLog::record("games.showAchievements"); }
+void AdManager::ShowAchievements() {
+    if (PlayServicesHandler::instance) PlayServicesHandler::instance->ShowAchievements();
+}
 
 void AdManager::ShowToast(std::string msg) {
     if (WebViewController::instance) WebViewController::instance->ShowToastMsg(msg);

@@ -7,6 +7,7 @@
 #include "promo/MenuAdPageHandler.h"
 #include "promo/MoreGamesHandler.h"
 #include "promo/PhpEventHandler.h"
+#include "promo/ServicesGlue.h"
 #include "promo/ToastView.h"
 #include "promo/WebViewController.h"
 #include "promo/XMLLoadHandler.h"
@@ -21,6 +22,11 @@ void registerPromoModule() {
     Registry::add<MoreGamesHandler>("MoreGamesHandler");
     Registry::add<WebViewController>("WebViewController");
     Registry::add<PhpEventHandler>("PhpEventHandler");
+    Registry::add<FlurryHandler>("FlurryHandler");
+    Registry::add<Firebasesetup>("Firebasesetup");
+    Registry::add<Firebasecrashlyticsinit>("Firebasecrashlyticsinit");
+    Registry::add<PlayServicesHandler>("PlayServicesHandler");
+    Registry::add<FacebookHandler>("FacebookHandler");
     Registry::add<MenuAdPageHandler>("MenuAdPageHandler");
     Registry::add<ToastView>("ToastView");
 }

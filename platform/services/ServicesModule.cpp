@@ -2,6 +2,7 @@
 
 #include "platform/core/Registry.h"
 #include "platform/services/AdNetworks.h"
+#include "platform/services/GamesService.h"
 #include "platform/services/NativeWebView.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Toast.h"
@@ -15,6 +16,7 @@ void registerServicesModule() {
     registerNotifications();
     registerAdNetworks();
     registerNativeWebView();
+    registerGamesService();
     registerVideoNetwork();
 }
 
