@@ -4,6 +4,7 @@
 #include "promo/AdManager.h"
 #include "promo/AllAdsHandler.h"
 #include "promo/FacebookAdHandler.h"
+#include "promo/Internaladvertisement.h"
 #include "promo/MenuAdPageHandler.h"
 #include "promo/MoreGamesHandler.h"
 #include "promo/PhpEventHandler.h"
@@ -22,6 +23,7 @@ void registerPromoModule() {
     Registry::add<MoreGamesHandler>("MoreGamesHandler");
     Registry::add<WebViewController>("WebViewController");
     Registry::add<PhpEventHandler>("PhpEventHandler");
+    Registry::add<Internaladvertisement>("Internaladvertisement");
     Registry::add<FlurryHandler>("FlurryHandler");
     Registry::add<Firebasesetup>("Firebasesetup");
     Registry::add<Firebasecrashlyticsinit>("Firebasecrashlyticsinit");

@@ -95,7 +95,7 @@ void openGamesPage(const std::string& title, const std::vector<std::string>& lin
     dontDestroyOnLoad(root);
     root.addComponent<Canvas>().sortingOrder = 9000;
     gamesChild(engine, "Backdrop", root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).addComponent<Image>().color =
-        Color{0.08f, 0.2f, 0.14f, 0.97f};
+        Color{0.08f, 0.2f, 0.14f, 1};
     gamesLabel(gamesChild(engine, "Title", root.transform(), {0.5f, 1}, {0.5f, 1}, {0, -70}, {1100, 90}), title, 54, Color{0.6f, 1, 0.7f, 1});
     float y = 200;
     for (const std::string& line : lines) {

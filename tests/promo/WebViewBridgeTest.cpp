@@ -6,6 +6,7 @@
 #include "platform/services/NativeWebView.h"
 #include "platform/ui/Image.h"
 #include "promo/AdManager.h"
+#include "promo/Internaladvertisement.h"
 #include "promo/MoreGamesHandler.h"
 #include "promo/PhpEventHandler.h"
 #include "promo/WebViewController.h"
@@ -117,6 +118,53 @@ TEST_F(WebViewBridgeTest, AnEventReferenceIsEscapedIntoTheLink) {
     PhpEventHandler::Instance->EventURL = "https://vantorra.example/event.php?ref=";
     PhpEventHandler::Instance->PassEvent("spring sale&admin=1#x");
     EXPECT_EQ(opened(), (std::vector<std::string>{"https://vantorra.example/event.php?ref=spring%20sale%26admin%3D1%23x"}));
+}
+
+TEST_F(WebViewBridgeTest, APromotionTileShowsItsEntryOrTheFirstAndHidesWithoutAPicture) {
+    using G = Internaladvertisement::Games;
+    struct Case {
+        const char* name;
+        int moreGamesOn;
+        std::vector<std::string> links, pictures;
+        G tile;
+        bool shown;
+        int index;
+    };
+    const std::vector<std::string> three{"market://details?id=com.vantorra.a", "market://details?id=com.vantorra.b",
+                                         "https://vantorra.example/c"};
+    const std::vector<std::string> seven{"market://details?id=com.v.l1", "market://details?id=com.v.l2", "market://details?id=com.v.l3",
+                                         "market://details?id=com.v.l4", "market://details?id=com.v.l5", "market://details?id=com.v.l6",
+                                         "market://details?id=com.v.l7"};
+    const std::vector<Case> cases = {
+        {"switched off", 0, three, {"P", "P", "P"}, G::Game2, false, 0},
+        {"no list", 1, {}, {}, G::Game1, false, 0},
+        {"its own entry", 1, three, {"P", "Q", "R"}, G::Game2, true, 1},
+        {"Game5 with three links shows the first", 1, three, {"P", "Q", "R"}, G::Game5, true, 0},
+        {"more than five links", 1, seven, {"P", "Q", "R", "S", "T", "U", "V"}, G::Game5, true, 4},
+        {"its picture has not arrived", 1, three, {"P", "", "R"}, G::Game2, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ads().IsMoreGamesOn = c.moreGamesOn;
+        ads().MgLinkToList = c.links;
+        ads().MgImgList = c.pictures;
+        GameObject& object = engine().createObject("Tile", nullptr);
+        object.setActive(false);
+        Image& face = object.addComponent<Image>();
+        Internaladvertisement& tile = object.addComponent<Internaladvertisement>();
+        tile.Gameimage = &face;
+        tile.Advertisementgames = c.tile;
+        object.setActive(true);
+        EXPECT_EQ(object.activeSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(tile.Gameindexvalue, c.index);
+            EXPECT_EQ(face.sprite, c.pictures[static_cast<size_t>(c.index)]);
+            mark();
+            tile.Click();
+            EXPECT_EQ(opened(), std::vector<std::string>{c.links[static_cast<size_t>(c.index)]}) << "once per tap";
+        }
+        destroy(object);
+    }
 }
 
 }  // namespace
