@@ -439,9 +439,10 @@ void Dailyrewardscript::ClaimRewardbuttonfunction() {
 void Dailyrewardscript::Watchvideorewardbuttonfunction() {
     if (!ads()) return;
     ads()->ShowRewardVideoWithCallback(Ref<Object>(this), [this](bool rewarded) {
-        if (!rewarded || !Popupopened) return;
+        if (!rewarded) return;
+        // Watched to the end: paid even when the pop-up was closed meanwhile.
         wallet::credit(keys::totalMoney, kVideoCoins);
-        hide();
+        if (Popupopened) hide();
     });
 }
 
