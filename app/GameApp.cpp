@@ -9,6 +9,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/GamesService.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Toast.h"
 
@@ -112,6 +114,8 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     prefs_ = options_.memoryPrefs ? memoryPrefs(*options_.memoryPrefs) : openPrefs(options_.dataDir);
     Prefs::use(prefs_.get());
     Notifications::open(options_.dataDir / Notifications::kFileName);
+    Analytics::open(options_.dataDir / Analytics::kFileName);
+    GamesService::open(options_.dataDir / GamesService::kFileName);
 
     EngineOptions eo;
     eo.headless = options_.headless;
@@ -134,6 +138,8 @@ GameApp::~GameApp() {
     prefs_->commit();
     Prefs::use(nullptr);
     Notifications::open({});
+    Analytics::open({});
+    GamesService::open({});
     EventLog::setFile({});
     Log::setFile({});
 }

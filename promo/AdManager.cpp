@@ -14,9 +14,12 @@
 #include "promo/AllAdsHandler.h"
 #include "promo/FacebookAdHandler.h"
 #include "promo/MenuAdPageHandler.h"
+#include "promo/MoreGamesHandler.h"
 #include "platform/ui/Image.h"
 #include "promo/XMLLoadHandler.h"
 #include "promo/SchedulerPopUps.h"
+#include "promo/ServicesGlue.h"
+#include "promo/WebViewController.h"
 
 namespace vt {
 
@@ -29,6 +32,14 @@ const Setting<std::string> termsUrl("terms_url", "https://vantorra.example/terms
 const Setting<std::string> makerStoreName("maker_store_name", "Vantorra Games",
                                           "the publisher name under which the store lists the maker's apps");
 
+const Setting<std::string> facebookPage("social.facebook_page", "https://www.facebook.com/vantorragames",
+                                        "the maker's page the follow-on-Facebook button opens");
+const Setting<std::string> youtubePage("social.youtube_page", "https://www.youtube.com/@vantorragames",
+                                       "the maker's channel the subscribe-on-YouTube button opens");
+const Setting<std::string> twitterPage("social.twitter_page", "https://twitter.com/vantorragames",
+                                       "the maker's page the follow-on-Twitter button opens");
+const Setting<std::string> instagramPage("social.instagram_page", "https://www.instagram.com/vantorragames",
+                                         "the maker's page the follow-on-Instagram button opens");
 const Setting<std::string> remoteConfigUrl(
     "remote_config_url", "",
     "base URL (an https folder, or http on loopback) of the two remote configuration documents; empty: none is fetched");
@@ -158,6 +169,14 @@ void AdManager::reflect(Reflector<AdManager>& r) {
     r.op("Opensessionbasedpopups", &AdManager::Opensessionbasedpopups);
     r.op("ShowRatePopUp", &AdManager::ShowRatePopUp);
     r.op("ShowSharePopUp", &AdManager::ShowSharePopUp);
+    r.op("ShareIT", &AdManager::ShareIT);
+    r.op("ShowLCMoreGames", &AdManager::ShowLCMoreGames);
+    r.op("HideLCMoreGames", &AdManager::HideLCMoreGames);
+    r.op("FacebookShare", &AdManager::FacebookShare);
+    r.op("FBLike", &AdManager::FBLike);
+    r.op("YoutubeSubscribe", &AdManager::YoutubeSubscribe);
+    r.op("TwitterFollow", &AdManager::TwitterFollow);
+    r.op("InstagramFollow", &AdManager::InstagramFollow);
     r.op("CloseAllactivepopups", &AdManager::CloseAllactivepopups);
     r.op("Checkanyactivepopupmethod", &AdManager::Checkanyactivepopupmethod);
     r.op("RunActions", &AdManager::runActionsByNumber);
@@ -261,7 +280,7 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
     const std::string number = std::to_string(LvlNo);
     switch (CurrentPage) {
         case PageType::Menu:
-            if (SessionCount >= PlayServicesStartFrom) EventLog::record("games.checkAutoSignIn");
+            if (SessionCount >= PlayServicesStartFrom && PlayServicesHandler::instance) PlayServicesHandler::instance->CheckAutoSignIn();
             houseAd(0, IsMenuAdOpenedInMenu, once);
             if (on(1) || on(2)) RequestAd();
             invoke("Opensessionbasedpopups", PopUpDelayTime);
@@ -304,8 +323,10 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
         case PageType::PauseReset: break;
         case PageType::LCPage:
             CurrentPageName = "Complete";
-            EventLog::record("games.checkUnlockAchievement", {{"level", LvlNo}});
-            if (score >= 1) EventLog::record("games.submitScore", {{"score", score}});
+            if (PlayServicesHandler::instance) {
+                PlayServicesHandler::instance->Check_UnlockAchievement(LvlNo);
+                if (score >= 1) PlayServicesHandler::instance->SubmitScoreToLB(score);
+            }
             if (LvlNo <= 9) marker(number + "_Complete", number + "_Complete");
             else marker("CompleteEvent", "Complete");
             houseAd(3, IsMenuAdOpenedInLC, true);
@@ -317,7 +338,8 @@ void AdManager::RunActions(PageType CurrentPage, int LvlNo, int score) {
             houseAd(4, IsMenuAdOpenedInLF, true);
             break;
     }
-    EventLog::record("analytics.page", {{"page", name}, {"level", LvlNo}, {"score", score}});
+    if (FlurryHandler::Instance) FlurryHandler::Instance->SetGameAnalyticsEvent(CurrentPage, LvlNo, score);
+    if (Firebasesetup::Instance) Firebasesetup::Instance->SetGameAnalyticsEvent(CurrentPage, LvlNo);
 }
 
 void AdManager::runActionsByNumber(int page, int lvl, int score) {
@@ -468,9 +490,8 @@ void AdManager::VideoWatchedSuccessfully(bool rewarded) {
         release(rewardVideoCallback_, rewarded);
         return;
     }
-    // The payout without a callback belongs to the rewards pop-up; until it exists the result is recorded.
-    EventLog::record("ads.videoReward",
-                     {{"rewarded", rewarded}, {"coins", rewarded ? VideoRewardCoins : 0}, {"type", static_cast<int>(VideoRewardType)}});
+    if (CoinGrant* grant = coinGrant()) grant->VideoRewardCallback(rewarded);
+    else if (rewarded) Log::warn("no coin grant in the scene: the video's {} coins are not paid", VideoRewardCoins);
 }
 
 // ---- pop-up offers -----------------------------------------------------------------------
@@ -675,11 +696,73 @@ void AdManager::Termsofserviceuttonfunction() { UrlOpener::open(termsUrl.get());
 
 void AdManager::ShowMoreGames() { UrlOpener::open("market://search?q=pub:" + queryEscaped(makerStoreName.get())); }
 
-// Until the games service exists, the request is only recorded.
-void AdManager::ShowLeaderBoards() { EventLog::record("games.showLeaderboards"); }
+std::string AdManager::OwnStoreLink() { return "market://details?id=" + queryEscaped(XMLLoadHandler::PackageId()); }
 
-void AdManager::ShowAchievements() { EventLog::record("games.showAchievements"); }
+CoinGrant* AdManager::coinGrant() const { return Canvasobj ? Canvasobj->getComponentInChildren<CoinGrant>(true) : nullptr; }
 
-void AdManager::ShowToast(std::string msg) { Toast::show(std::move(msg)); }
+void AdManager::AddCoinsWithDelay(float waitTime, int coins, RewardDescType desc) { startRoutine(addCoinsAfter(waitTime, coins, desc)); }
+
+Routine AdManager::addCoinsAfter(float waitTime, int coins, RewardDescType desc) {
+    co_await wait(waitTime);
+    if (CoinGrant* grant = coinGrant()) grant->AddCoins(coins, desc, RewardType::Coins);
+    else Log::warn("no coin grant in the scene: {} coins not paid", coins);
+}
+
+namespace {
+
+bool isWebLink(std::string_view url) {
+    std::string head(url.substr(0, 8));
+    std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return head.starts_with("http://") || head.starts_with("https://");
+}
+
+}  // namespace
+
+void AdManager::FacebookShare(int rewardCoins) {
+    // The link comes from the remote document: only a web page is shared, else the game's own store page.
+    std::string url = ShareUrl;
+    if (!isWebLink(url)) {
+        if (!url.empty()) Log::warn("share link is not a web page; the game's own store page is shared instead");
+        url = "https://play.google.com/store/apps/details?id=" + queryEscaped(XMLLoadHandler::PackageId());
+    }
+    WebViewController::callNative("FBShare", {url});
+    if (rewardCoins > 0) AddCoinsWithDelay(2, rewardCoins, RewardDescType::Sharing);
+}
+
+void AdManager::ShareIT() { WebViewController::callNative("shareIt", {std::to_string(static_cast<int>(RewardDescType::Sharing))}); }
+
+void AdManager::follow(const char* usedKey, const std::string& page, int coins) {
+    UrlOpener::open(page);
+    // A service already followed opens its page again but pays once only.
+    const bool first = Prefs::getString(usedKey, "false") != "true";
+    Prefs::setString(usedKey, "true");
+    if (first && coins > 0) AddCoinsWithDelay(2, coins, RewardDescType::Sharing);
+}
+
+void AdManager::FBLike(int coins) { follow("FacebookUsed", facebookPage.get(), coins); }
+void AdManager::YoutubeSubscribe(int coins) { follow("YoutubeUsed", youtubePage.get(), coins); }
+void AdManager::TwitterFollow(int coins) { follow("TwitterUsed", twitterPage.get(), coins); }
+void AdManager::InstagramFollow(int coins) { follow("InstagramUsed", instagramPage.get(), coins); }
+
+void AdManager::ShowLeaderBoards() {
+    if (PlayServicesHandler::instance) PlayServicesHandler::instance->ShowLeaderBoards();
+}
+
+void AdManager::ShowAchievements() {
+    if (PlayServicesHandler::instance) PlayServicesHandler::instance->ShowAchievements();
+}
+
+void AdManager::ShowToast(std::string msg) {
+    if (WebViewController::instance) WebViewController::instance->ShowToastMsg(msg);
+    else Toast::show(std::move(msg));
+}
+
+void AdManager::ShowLCMoreGames() {
+    if (MoreGamesHandler::instance) MoreGamesHandler::instance->Open();
+}
+
+void AdManager::HideLCMoreGames() {
+    if (MoreGamesHandler::instance) MoreGamesHandler::instance->Close();
+}
 
 }  // namespace vt

@@ -26,6 +26,8 @@ class SharePopUp;
 class UpgradeOfferPopUp;
 class WelcomePopUp;
 
+class CoinGrant;
+
 class AdManager : public Behaviour {
 public:
     enum class PageType {
@@ -134,9 +136,24 @@ public:
     void Privacypolicybuttonfunction();
     void Termsofserviceuttonfunction();
     void ShowMoreGames();
+    // The more-games page of the remote document's pictures.
+    void ShowLCMoreGames();
+    void HideLCMoreGames();
     void ShowLeaderBoards();
     void ShowAchievements();
     void ShowToast(std::string msg);
+    // Promotional payouts: after `waitTime` seconds, through the coin grant.
+    void AddCoinsWithDelay(float waitTime, int coins, RewardDescType desc);
+    // Shares ShareUrl (a web link, else the game's own store page); coins after 2 s when above 0.
+    void FacebookShare(int rewardCoins);
+    void ShareIT();
+    // Open the maker's page on that service and mark it used; coins after 2 s when above 0.
+    void FBLike(int coins);
+    void YoutubeSubscribe(int coins);
+    void TwitterFollow(int coins);
+    void InstagramFollow(int coins);
+    // The store page of this app.
+    static std::string OwnStoreLink();
 
     // The scheduler's own pop-ups, among its object's children (shown or not); null when absent.
     WelcomePopUp* welcomePopUp() const;
@@ -145,6 +162,7 @@ public:
     RatePopUp* ratePopUp() const;
     SharePopUp* sharePopUp() const;
     DailyRewardPopUp* dailyRewardPopUp() const;
+    CoinGrant* coinGrant() const;
 
     static void reflect(Reflector<AdManager>& r);
 
@@ -162,6 +180,8 @@ private:
     void onSceneLoaded(const std::string& sceneName) override;
     void houseAd(int slot, bool& shownFlag, bool setFlag);
     void marker(const std::string& key, const std::string& event);
+    Routine addCoinsAfter(float waitTime, int coins, RewardDescType desc);
+    void follow(const char* usedKey, const std::string& page, int coins);
     template <class F> struct Held {
         Ref<Object> owner;
         bool owned = false;  // false: no owner to outlive

@@ -21,6 +21,10 @@ public:
 
     // Entry i shows more-games picture i; never more entries than the page has.
     void CreateMGList(int count);
+    // Shows the page with the next promoted app (across runs); only once a picture has arrived.
+    void Open();
+    void Close();
+    void MGBtnClick(int index);
 
     static void reflect(Reflector<MoreGamesHandler>& r);
 

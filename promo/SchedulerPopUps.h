@@ -3,6 +3,8 @@
 // promotion layer may not know; it only needs these small faces of them,
 // found among the children of its own object (they live for the whole run).
 
+#include "promo/AdManager.h"
+
 namespace vt {
 
 // The first-start welcome page; it calls AdManager::LoadFirstScene when it closes.
@@ -46,6 +48,15 @@ class DailyRewardPopUp {
 public:
     virtual ~DailyRewardPopUp() = default;
     virtual bool Open() = 0;
+};
+
+// The one place coins from promotions are credited; it opens the coin pop-up.
+class CoinGrant {
+public:
+    virtual ~CoinGrant() = default;
+    virtual void AddCoins(int coins, AdManager::RewardDescType desc, AdManager::RewardType type) = 0;
+    // The payout of a rewarded video asked for without a callback.
+    virtual void VideoRewardCallback(bool isRewarded) = 0;
 };
 
 }  // namespace vt

@@ -305,6 +305,8 @@ bool XMLLoadHandler::ReadAllCommonXmlData() {
 
 // ---- the category document ----------------------------------------------------------------
 
+std::string XMLLoadHandler::PackageId() { return packageId.get(); }
+
 bool XMLLoadHandler::IsFoundInList(const std::string& Url) const {
     if (Url.empty() || remote::linksToApp(Url, packageId.get())) return true;
     const AdManager* ads = AdManager::instance.get();

@@ -55,6 +55,9 @@ public:
     float connectTimeout = 10;  // seconds, per request
     float totalTimeout = 30;    // seconds, per request, redirects included
 
+    // The store package identifier of this app (a setting).
+    static std::string PackageId();
+
     static void reflect(Reflector<XMLLoadHandler>& r);
 
 private:

@@ -2,6 +2,8 @@
 
 #include "platform/core/Registry.h"
 #include "platform/services/AdNetworks.h"
+#include "platform/services/GamesService.h"
+#include "platform/services/NativeWebView.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Toast.h"
 #include "platform/services/VideoNetwork.h"
@@ -13,6 +15,8 @@ void registerServicesModule() {
     Registry::addResetHook([] { Toast::clear(); });
     registerNotifications();
     registerAdNetworks();
+    registerNativeWebView();
+    registerGamesService();
     registerVideoNetwork();
 }
 

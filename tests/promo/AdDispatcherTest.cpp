@@ -1,5 +1,6 @@
 // The scheduler's interstitial and rewarded-video rules over the three
 // simulated networks, with the dispatcher and the Audience Network handler.
+#include "game/progress/pages/PromoPopUps.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/AdNetworks.h"
 #include "platform/services/Toast.h"
@@ -32,6 +33,9 @@ public:  // the case tables reach in
         ads_ = &root.addComponent<AdManager>();
         all_ = &root.addComponent<AllAdsHandler>();
         fb_ = &root.addComponent<FacebookAdHandler>();
+        GameObject& canvas = make("Canvasobj", &root);
+        canvas.addComponent<IAPCallbacksHandler>();  // pays videos asked for without a callback
+        ads_->Canvasobj = &canvas;
         frames(1);
     }
     void rebuild() {
@@ -229,9 +233,7 @@ TEST_F(AdDispatcherTest, ShowRewardVideoForCoinsClearsACallbackLeftPending) {
     ads().ShowRewardVideo(100, AdManager::RewardType::Coins);
     ads().VideoWatchedSuccessfully(true);
     EXPECT_EQ(old, 0);
-    const auto paid = events("ads.videoReward");
-    ASSERT_EQ(paid.size(), 1u);
-    EXPECT_EQ(paid[0].data["coins"], 100);
+    EXPECT_EQ(Prefs::getInt("totalMoney", 0), 100);
 }
 
 // ---- interstitials ------------------------------------------------------------------

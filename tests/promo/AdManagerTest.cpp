@@ -1,4 +1,6 @@
+#include "platform/services/GamesService.h"
 #include "promo/AdManager.h"
+#include "promo/ServicesGlue.h"
 
 #include "platform/prefs/Prefs.h"
 #include "promo/AllAdsHandler.h"
@@ -330,11 +332,15 @@ TEST_F(AdManagerTest, LinksOpenTheMakersPagesFromTheSettings) {
                                                 "market://search?q=pub:Vantorra%20Games", "https://other.example/p"}));
 }
 
-TEST_F(AdManagerTest, LeaderboardsAndAchievementsAreRecorded) {
+TEST_F(AdManagerTest, LeaderboardsAndAchievementsGoToTheGamesServiceSigningInFirst) {
+    GamesService::open({});
+    scheduler().gameObject().addComponent<PlayServicesHandler>();
     scheduler().ShowLeaderBoards();
+    EXPECT_EQ(events("games.signIn").size(), 1u);
+    EXPECT_FALSE(GamesService::isShowing()) << "signed out: a sign-in, no page";
     scheduler().ShowAchievements();
-    EXPECT_EQ(events("games.showLeaderboards").size(), 1u);
     EXPECT_EQ(events("games.showAchievements").size(), 1u);
+    EXPECT_TRUE(GamesService::closeShowing());
 }
 
 // ---- across scenes -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "game/progress/pages/LevelFailed.h"
 #include "game/progress/pages/LevelSelection.h"
 #include "game/progress/pages/LoadCurrentLevel.h"
+#include "game/progress/pages/PromoPopUps.h"
 #include "game/progress/pages/RefillEnergyPopUp.h"
 #include "game/progress/pages/Store.h"
 #include "game/progress/pages/SubTimer.h"
@@ -27,6 +28,13 @@ void registerPagesModule() {
     Registry::add<LevelFailed>("LevelFailed");
     Registry::add<LevelSelection>("LevelSelection");
     Registry::add<LoadCurrentLevel>("LoadCurrentLevel");
+    Registry::add<CoinsClaimPopHandler>("CoinsClaimPopHandler");
+    Registry::add<Dailyrewardscript>("Dailyrewardscript");
+    Registry::add<IAPCallbacksHandler>("IAPCallbacksHandler");
+    Registry::add<RateBtnHandler>("RateBtnHandler");
+    Registry::add<RatePopHandler>("RatePopHandler");
+    Registry::add<SharePopHandler>("SharePopHandler");
+    Registry::add<SocialBtnsController>("SocialBtnsController");
     Registry::add<RefillEnergyPopUp>("RefillEnergyPopUp");
     Registry::add<Store>("Store");
     Registry::add<SubTimer>("SubTimer");

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "promo/AdManager.h"
+#include "promo/ServicesGlue.h"
 
 namespace vt {
 
@@ -95,7 +96,7 @@ void WelcomePageHandler::Acceptbuttonclicked() {
 
 // A desktop run has no task to send to the background: the run ends.
 void WelcomePageHandler::Closeappclicked() {
-    EventLog::record("analytics", {{"event", "CloseApp"}, {"page", "Welcome"}});
+    if (FlurryHandler::Instance) FlurryHandler::Instance->SetCloseAppEvent();
     Engine::current().requestQuit();
 }
 

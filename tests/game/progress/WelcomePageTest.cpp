@@ -106,7 +106,7 @@ TEST_F(WelcomePageTest, WelcomeLinksExitAndTheBackKey) {
 
     WelcomePageHandler::instance->Closeappclicked();
     bool sent = false;
-    for (const Event& e : EventLog::since(mark)) sent = sent || (e.kind == "analytics" && e.data["event"] == "CloseApp");
+    for (const Event& e : EventLog::since(mark)) sent = sent || (e.kind == "analytics.send" && e.data["event"] == "CloseApp");
     EXPECT_TRUE(sent);
     EXPECT_TRUE(engine().quitRequested());
 }

@@ -11,7 +11,9 @@
 #include "game/shell/Loading.h"
 #include "game/shell/MainMenu.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/services/GamesService.h"
 #include "promo/AdManager.h"
+#include "promo/ServicesGlue.h"
 #include "support/GameTest.h"
 
 namespace vt::test {
@@ -135,16 +137,22 @@ TEST_F(ButtonsTest, ButtonsStoreBackFollowsIsLSAndNeedsAChosenLevelForTheGunShop
 }
 
 TEST_F(ButtonsTest, ButtonsHandTheSchedulersPagesAndTheMailOver) {
-    make("AdManager").addComponent<AdManager>();
+    GamesService::open({});  // signed out, nothing stored
+    GameObject& scheduler = make("AdManager");
+    scheduler.addComponent<AdManager>();
+    scheduler.addComponent<PlayServicesHandler>();
     open("Menu");
     press("MoreGames");
     const auto opened = events("url.open");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].data["url"].get<std::string>().rfind("market://", 0), 0u);
+    EXPECT_EQ(events("games.signIn").size(), 1u) << "the menu signs in";
     press("LeaderBoard");
-    EXPECT_EQ(events("games.showLeaderboards").size(), 1u);
+    EXPECT_EQ(events("games.showLeaderboard").size(), 1u);
+    GamesService::closeShowing();
     press("Achievements");
     EXPECT_EQ(events("games.showAchievements").size(), 1u);
+    GamesService::closeShowing();
     press("FeedBack");  // the mail itself is the menu's; the button reaches it
     advance(1);
     EXPECT_EQ(SceneManager::activeSceneName(), "Menu") << "none of them leaves the page";

@@ -1,0 +1,158 @@
+#include "platform/services/NativeWebView.h"
+
+#include <array>
+#include <algorithm>
+
+#include "platform/core/Core.h"
+#include "platform/input/BackKeyHandler.h"
+#include "platform/services/Toast.h"
+#include "platform/ui/Ui.h"
+
+namespace vt {
+
+namespace {
+
+NativeWebView::Receiver& webViewReceiver() {
+    static NativeWebView::Receiver r;
+    return r;
+}
+
+void webViewCallBack(const std::string& method, const std::string& argument) {
+    EventLog::record("webview.callback", {{"method", method}, {"argument", argument}});
+    if (webViewReceiver()) webViewReceiver()(method, argument);
+}
+
+constexpr std::array<const char*, 9> kMethods{"SetToastObj", "ShowToastMessage", "LoadDummyExitView", "LoadDummyMoreGamesView",
+                                              "showMoreGamesView", "showExitView", "hideWebView", "FBShare", "shareIt"};
+
+}  // namespace
+
+// The page over the game. The back key is the page's own: it leaves the page
+// as its close control does.
+class WebViewOverlay : public Behaviour, public BackKeyHandler {
+public:
+    static constexpr int kBackKeyPriority = 900;  // over the pop-ups, under a full-screen ad
+    std::string address;
+    bool gone = false;  // destroyed objects linger until the frame ends
+
+    void remove() {
+        gone = true;
+        destroy(gameObject());
+    }
+
+    static void reflect(Reflector<WebViewOverlay>& r) {
+        r.op("Close", &WebViewOverlay::Close);
+        r.op("Leave", &WebViewOverlay::Leave);
+    }
+    void Close() {
+        if (gone) return;
+        remove();
+        webViewCallBack("videonethideWebView", "");
+    }
+    void Leave() { webViewCallBack("ExitApp", ""); }
+    bool OnBackKey() override {
+        if (gone) return false;
+        Close();
+        return true;
+    }
+    int backKeyPriority() const override { return kBackKeyPriority; }
+};
+
+namespace {
+
+GameObject& webViewChild(Engine& engine, const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
+                  Vector2 size) {
+    GameObject& object = engine.createObject(name, &parent);
+    RectTransform& rect = RectTransform::require(object);
+    rect.anchorMin = anchorMin;
+    rect.anchorMax = anchorMax;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+Text& webViewLabel(GameObject& object, std::string text, int size, Color color) {
+    Text& t = object.addComponent<Text>();
+    t.text = std::move(text);
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = TextAnchor::MiddleCenter;
+    t.raycastTarget = false;
+    return t;
+}
+
+void webViewButton(Engine& engine, GameObject& root, const char* name, const char* operation, const char* text, Vector2 anchor,
+               Vector2 position, Vector2 size, Color color) {
+    GameObject& b = webViewChild(engine, name, root.transform(), anchor, anchor, position, size);
+    Image& face = b.addComponent<Image>();
+    face.color = color;
+    face.shape = ImageShape::RoundedRect;
+    b.addComponent<Button>().onClick.push_back(UiAction{Ref<GameObject>(&root), "WebViewOverlay", operation, {}});
+    webViewLabel(webViewChild(engine, "Label", b.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), text, 30, Color::white());
+}
+
+WebViewOverlay* shownWebView() {
+    for (WebViewOverlay* overlay : findObjectsOfType<WebViewOverlay>())
+        if (!overlay->gone) return overlay;
+    return nullptr;
+}
+
+void hideWebViews() {
+    for (WebViewOverlay* overlay : findObjectsOfType<WebViewOverlay>())
+        if (!overlay->gone) overlay->remove();
+}
+
+void openWebView(const std::string& address, bool exitPage) {
+    hideWebViews();
+    Engine& engine = Engine::current();
+    GameObject& root = engine.createObject(exitPage ? "WebView Exit" : "WebView MoreGames");
+    dontDestroyOnLoad(root);
+    root.addComponent<Canvas>().sortingOrder = 9000;  // over every page and pop-up, under an ad
+    webViewChild(engine, "Backdrop", root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).addComponent<Image>().color =
+        Color{0.94f, 0.95f, 0.97f, 1};
+    GameObject& bar = webViewChild(engine, "Bar", root.transform(), {0, 1}, {1, 1}, {0, -40}, {0, 80});
+    bar.addComponent<Image>().color = Color{0.2f, 0.24f, 0.3f, 1};
+    webViewLabel(webViewChild(engine, "Address", bar.transform(), {0, 0}, {1, 1}, {0, 0}, {-200, 0}), address, 28, Color::white());
+    webViewLabel(webViewChild(engine, "Title", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1100, 100}),
+          exitPage ? "Leaving so soon?" : "More games", 56, Color{0.15f, 0.18f, 0.24f, 1});
+    if (exitPage)
+        webViewButton(engine, root, "Leave", "Leave", "EXIT", {0.5f, 0.5f}, {0, -120}, {260, 84}, Color{0.7f, 0.2f, 0.2f, 1});
+    webViewButton(engine, root, "Close", "Close", "X", {1, 1}, {-40, -40}, {64, 64}, Color{0.45f, 0.5f, 0.58f, 1});
+    root.addComponent<WebViewOverlay>().address = address;
+}
+
+}  // namespace
+
+bool NativeWebView::call(const std::string& method, const std::vector<std::string>& args) {
+    EventLog::record("webview.native", {{"method", method}, {"args", args}});
+    if (std::find(kMethods.begin(), kMethods.end(), method) == kMethods.end()) {
+        Log::warn("native web view: no method '{}'", method);
+        return false;
+    }
+    const std::string first = args.empty() ? std::string() : args.front();
+    if (method == "ShowToastMessage") Toast::show(first);
+    else if (method == "showMoreGamesView") openWebView(first, false);
+    else if (method == "showExitView") openWebView(first, true);
+    else if (method == "hideWebView") hideWebViews();
+    return true;
+}
+
+void NativeWebView::setReceiver(Receiver r) { webViewReceiver() = std::move(r); }
+
+bool NativeWebView::isShowing() { return shownWebView() != nullptr; }
+
+std::string NativeWebView::shownAddress() {
+    const WebViewOverlay* overlay = shownWebView();
+    return overlay ? overlay->address : std::string();
+}
+
+bool NativeWebView::closeShowing() {
+    WebViewOverlay* overlay = shownWebView();
+    if (!overlay) return false;
+    overlay->Close();
+    return true;
+}
+
+void registerNativeWebView() { Registry::add<WebViewOverlay>("WebViewOverlay"); }
+
+}  // namespace vt

@@ -1,0 +1,243 @@
+// The rate, share, follow, daily-reward and coin pop-ups in the real first
+// scene: what each pays, exactly once, and what it opens.
+
+#include <climits>
+
+#include "game/progress/pages/PromoPopUps.h"
+#include "platform/core/Core.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/ui/Text.h"
+#include "promo/AdManager.h"
+#include "support/AppFixture.h"
+
+namespace vt::test {
+namespace {
+
+using nlohmann::json;
+using Desc = AdManager::RewardDescType;
+using Kind = AdManager::RewardType;
+
+class PromoPopUpsTest : public AppFixture {
+protected:
+    PromoPopUpsTest() : AppFixture({.seed = 43}) {
+        Prefs::setString("IsGotWelcomeGift", "true");  // a returning player
+        EXPECT_TRUE(app().openFirstScene());
+        AdManager::instance->RotationVideoAdsList = {3};
+        AdManager::instance->SetInitialAdIndex(false);
+        advance(0.5);
+        seq_ = EventLog::lastSeq();
+    }
+    ~PromoPopUpsTest() override { Settings::clear(); }
+
+    void advance(double seconds) { ok({{"cmd", "advance"}, {"seconds", seconds}}); }
+    void realtime(double seconds) { ok({{"cmd", "frames"}, {"n", static_cast<int>(seconds * 60)}}); }
+    AdManager& ads() { return *AdManager::instance; }
+    int coins() { return Prefs::getInt("totalMoney", 0); }
+    static bool shown(const Component* c) { return c && c->gameObject().activeInHierarchy(); }
+    static bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+    CoinsClaimPopHandler& coinPop() { return *CoinsClaimPopHandler::instance; }
+    std::vector<json> since(const std::string& kind) {
+        std::vector<json> out;
+        for (const auto& e : EventLog::since(seq_))
+            if (e.kind == kind) out.push_back(e.data);
+        return out;
+    }
+    std::vector<std::string> opened() {
+        std::vector<std::string> out;
+        for (const json& e : since("url.open")) out.push_back(e["url"]);
+        return out;
+    }
+    void video(const char* outcome) {
+        Settings::set("ads.videonetwork", json{{"fill", true}, {"latency_s", 0.1}, {"outcome", outcome}, {"length_s", 1}});
+    }
+    uint64_t seq_ = 0;
+};
+
+TEST_F(PromoPopUpsTest, RatingWithFourOrMoreStarsOpensTheStorePageAndPaysOnceAfterItsDelay) {
+    struct Case { int stars; int rateCoins; bool rateButton; int paid; };
+    for (const Case& c : {Case{3, 50, false, 0}, Case{4, 50, true, 50}, Case{5, 0, true, 0}, Case{5, 75, true, 75}}) {
+        SCOPED_TRACE(testing::Message() << c.stars << " stars, " << c.rateCoins << " coins");
+        seq_ = EventLog::lastSeq();
+        Prefs::deleteKey("IsRated");
+        ads().RateCoins = c.rateCoins;
+        int called = 0;
+        ads().RatingPopInLevels = {2};
+        Settings::set("network_available", true);
+        ads().ShowRatePopWithCallback(2, [&] { ++called; });
+        advance(ads().PopUpDelayTime + 0.1);
+        RatePopHandler& rate = *RatePopHandler::instance;
+        ASSERT_TRUE(shown(&rate));
+        rate.StarClick(c.stars);
+        EXPECT_EQ(shown(rate.RateBtn), c.rateButton);
+        EXPECT_EQ(shown(rate.ThankYouBtn), !c.rateButton);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(shown(rate.FillStars[static_cast<size_t>(i)]), i < c.stars);
+        const int before = coins();
+        if (c.rateButton) rate.RateClick();
+        else rate.ThankYouClick();
+        EXPECT_EQ(Prefs::getString("IsRated", ""), "true");
+        EXPECT_EQ(called, 1);
+        EXPECT_FALSE(shown(&rate));
+        EXPECT_EQ(opened(), c.rateButton ? std::vector<std::string>{"market://details?id=com.vantorra.gunner3d"}
+                                         : std::vector<std::string>{});
+        advance(1.9);
+        EXPECT_EQ(coins(), before) << "not before its delay";
+        advance(0.2);
+        EXPECT_EQ(coins(), before + c.paid);
+        EXPECT_EQ(shown(&coinPop()), c.paid > 0);
+        if (c.paid > 0) {
+            EXPECT_EQ(coinPop().Desc->text, "Thank you for Rating!");
+            EXPECT_EQ(coinPop().RewardDesc->text, "Your reward " + std::to_string(c.paid) + " Coins");
+        }
+        coinPop().Close();
+        // Rated: a second win calls back at once, without a pop-up or coins.
+        int again = 0;
+        ads().ShowRatePopWithCallback(2, [&] { ++again; });
+        EXPECT_EQ(again, 1);
+        advance(ads().PopUpDelayTime + 2.5);
+        EXPECT_FALSE(shown(&rate));
+        EXPECT_EQ(coins(), before + c.paid);
+    }
+}
+
+TEST_F(PromoPopUpsTest, CoinCreditsSaturateAndNothingOrADebitPaysNothing) {
+    struct Case { int balance; int amount; Kind kind; int after; bool popUp; };
+    for (const Case& c : {Case{10, 100, Kind::Coins, 110, true}, Case{10, 0, Kind::Coins, 10, false},
+                          Case{10, -50, Kind::Coins, 10, false}, Case{INT_MAX - 5, 100, Kind::Coins, INT_MAX, true},
+                          Case{10, 500, Kind::WelcomeGift, 510, false}, Case{10, 40, Kind::WatchVideoAgain, 50, false}}) {
+        SCOPED_TRACE(testing::Message() << c.balance << " + " << c.amount);
+        coinPop().Close();
+        Prefs::setInt("totalMoney", c.balance);
+        IAPCallbacksHandler::instance->AddCoins(c.amount, Desc::Sharing, c.kind);
+        EXPECT_EQ(coins(), c.after);
+        EXPECT_EQ(shown(&coinPop()), c.popUp);
+        if (c.popUp) { EXPECT_EQ(coinPop().Desc->text, "Thank you for Sharing!"); }
+    }
+}
+
+TEST_F(PromoPopUpsTest, AVideoWithoutCallbackPaysOnlyForCoins) {
+    struct Case { Kind kind; bool rewarded; int paid; };
+    for (const Case& c : {Case{Kind::Coins, true, 120}, Case{Kind::Coins, false, 0}, Case{Kind::DoubleCoins, true, 0},
+                          Case{Kind::Resume, true, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        coinPop().Close();
+        const int before = coins();
+        ads().VideoRewardCoins = 120;
+        ads().VideoRewardType = c.kind;
+        ads().VideoWatchedSuccessfully(c.rewarded);
+        EXPECT_EQ(coins(), before + c.paid);
+        EXPECT_EQ(shown(&coinPop()), c.paid > 0);
+        if (c.paid > 0) { EXPECT_EQ(coinPop().Desc->text, "Thank you for Watching!"); }
+    }
+}
+
+TEST_F(PromoPopUpsTest, SharingSendsOnlyAWebLinkAndPaysOnce) {
+    struct Case { const char* url; const char* shared; };
+    for (const Case& c : {Case{"https://vantorra.example/play", "https://vantorra.example/play"},
+                          Case{"javascript:alert(1)", "https://play.google.com/store/apps/details?id=com.vantorra.gunner3d"},
+                          Case{"", "https://play.google.com/store/apps/details?id=com.vantorra.gunner3d"}}) {
+        SCOPED_TRACE(c.url);
+        seq_ = EventLog::lastSeq();
+        coinPop().Close();
+        Prefs::deleteKey("IsFBShared");
+        ads().ShareUrl = c.url;
+        ads().ShareCoins = 30;
+        SharePopHandler& share = *SharePopHandler::instance;
+        ASSERT_TRUE(share.Open());
+        const int before = coins();
+        share.ShareClick();
+        EXPECT_FALSE(shown(&share));
+        EXPECT_EQ(Prefs::getString("IsFBShared", ""), "true");
+        const auto calls = since("webview.native");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0]["method"], "FBShare");
+        EXPECT_EQ(calls[0]["args"], json::array({c.shared}));
+        advance(2.1);
+        EXPECT_EQ(coins(), before + 30);
+        EXPECT_EQ(coinPop().Desc->text, "Thank you for Sharing!");
+    }
+}
+
+TEST_F(PromoPopUpsTest, FollowButtonsOfferTheNextUnusedServiceAndEachPaysOnlyTheFirstTime) {
+    GameObject& page = engine().createObject("Follow", nullptr);
+    page.setActive(false);
+    SocialBtnsController& follow = page.addComponent<SocialBtnsController>();
+    std::vector<Ref<GameObject>> buttons;
+    for (const char* name : {"Facebook", "Youtube", "Twitter", "Instagram"})
+        buttons.emplace_back(&engine().createObject(name, &page.transform()));
+    follow.FacebookBtn = buttons[0];
+    follow.YoutubeBtn = buttons[1];
+    follow.TwitterBtn = buttons[2];
+    follow.InstagramBtn = buttons[3];
+    follow.FBRewardCoins = 25;
+    const char* used[] = {"FacebookUsed", "YoutubeUsed", "TwitterUsed", "InstagramUsed"};
+    struct Case { int stored; std::vector<int> usedOnes; int shownButton; int next; };
+    for (const Case& c : {Case{0, {}, 0, 1}, Case{3, {3}, 0, 1}, Case{2, {2, 3}, 0, 1}, Case{1, {0}, 1, 2},
+                          Case{9, {}, 0, 1}, Case{-4, {0}, 1, 2}, Case{0, {0, 1, 2, 3}, -1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored);
+        for (int s = 0; s < 4; ++s) Prefs::setString(used[s], "false");
+        for (int s : c.usedOnes) Prefs::setString(used[s], "true");
+        Prefs::setInt("ScocialBtnType", c.stored);
+        page.setActive(false);
+        page.setActive(true);
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(shown(buttons[static_cast<size_t>(s)]), s == c.shownButton) << "button " << s;
+        EXPECT_EQ(follow.IsFoundPossibility, c.shownButton >= 0);
+        if (c.shownButton >= 0) { EXPECT_EQ(Prefs::getInt("ScocialBtnType", -1), c.next); }
+    }
+    // Following Facebook twice pays once; the page opens both times.
+    for (int s = 0; s < 4; ++s) Prefs::setString(used[s], "false");
+    seq_ = EventLog::lastSeq();
+    const int before = coins();
+    follow.FacebookBtnClick();
+    ads().FBLike(25);
+    advance(2.1);
+    EXPECT_EQ(coins(), before + 25);
+    EXPECT_EQ(opened().size(), 2u);
+    EXPECT_EQ(Prefs::getString("FacebookUsed", ""), "true");
+    EXPECT_TRUE(shown(buttons[1])) << "the next unused service appears";
+}
+
+TEST_F(PromoPopUpsTest, TheDailyRewardRotatesItsLayoutsAndPaysExactlyOnce) {
+    Dailyrewardscript& daily = *Dailyrewardscript::Obj;
+    const int variants = static_cast<int>(daily.Rewardpopuptypes.size());
+    ASSERT_GE(variants, 2);
+    // A stored layout this page does not have reads as the first.
+    struct Case { int stored; int shownVariant; };
+    for (const Case& c : {Case{1, 1}, Case{variants, 0}, Case{-3, 0}}) {
+        SCOPED_TRACE(c.stored);
+        daily.Popuptype = c.stored;
+        ads().Sessionpopupopened = false;
+        ASSERT_TRUE(daily.Open());
+        for (int v = 0; v < variants; ++v) EXPECT_EQ(shown(daily.Rewardpopuptypes[static_cast<size_t>(v)]), v == c.shownVariant);
+        EXPECT_EQ(Prefs::getInt("Dailyrewardpopup", -1), (c.shownVariant + 1) % variants);
+        EXPECT_TRUE(ads().Sessionpopupopened);
+        daily.ClaimRewardbuttonfunction();
+    }
+    // The claim buttons come after 3 s; a claim pays 1000 once, a rewarded video 2000, a skipped one nothing.
+    ASSERT_TRUE(daily.Open());
+    advance(2.9);
+    for (const Ref<GameObject>& b : daily.Allclaimsbuttons) EXPECT_FALSE(b->activeSelf());
+    advance(0.2);
+    EXPECT_TRUE(daily.Allclaimsbuttons[0]->activeSelf());
+    int before = coins();
+    daily.ClaimRewardbuttonfunction();
+    daily.ClaimRewardbuttonfunction();
+    EXPECT_EQ(coins(), before + 1000);
+    EXPECT_FALSE(shown(&daily));
+
+    struct Video { const char* outcome; int paid; };
+    for (const Video& v : {Video{"skipped", 0}, Video{"completed", 2000}}) {
+        SCOPED_TRACE(v.outcome);
+        video(v.outcome);
+        ads().RequestRewardVideo();
+        realtime(0.3);
+        ASSERT_TRUE(daily.Open());
+        before = coins();
+        daily.Watchvideorewardbuttonfunction();
+        realtime(2);
+        EXPECT_EQ(coins(), before + v.paid);
+        EXPECT_EQ(shown(&daily), v.paid == 0);
+    }
+}
+
+}  // namespace
+}  // namespace vt::test
