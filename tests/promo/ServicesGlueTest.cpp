@@ -106,6 +106,7 @@ TEST_F(ServicesGlueTest, SignInAchievementsAndScoresAreStoredLocallyAndShownOnTh
 TEST_F(ServicesGlueTest, AFailedSignInIsLoggedAndLeavesTheServiceSignedOut) {
     Settings::set("games.sign_in", false);
     GamesService::signOut();
+    Prefs::setString("IsGoogleAuthenticate", "false");  // the menu's sign-in at launch succeeded
     ads().ShowLeaderBoards();
     EXPECT_FALSE(GamesService::signedIn());
     EXPECT_FALSE(GamesService::isShowing());
