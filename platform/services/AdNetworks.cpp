@@ -6,6 +6,7 @@
 #include "platform/core/Core.h"
 #include "platform/input/BackKeyHandler.h"
 #include "platform/input/Input.h"
+#include "platform/services/OverlayParts.h"
 #include "platform/services/OverlayPause.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Ui.h"
@@ -167,27 +168,6 @@ public:
 
 namespace {
 
-GameObject& overlayChild(Engine& engine, const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax,
-                    Vector2 position, Vector2 size) {
-    GameObject& object = engine.createObject(name, &parent);
-    RectTransform& rect = RectTransform::require(object);
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-Text& overlayLabel(GameObject& object, std::string text, int size, Color color) {
-    Text& t = object.addComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = TextAnchor::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
-}
-
 AdOverlay& buildOverlay(AdNetworkKind network, AdFormat format) {
     Engine& engine = Engine::current();
     GameObject& root = engine.createObject(std::string("AdOverlay ") + AdNetworks::name(network));
@@ -196,33 +176,33 @@ AdOverlay& buildOverlay(AdNetworkKind network, AdFormat format) {
     canvas.sortingOrder = 10000;  // over every page and pop-up
 
     // The backdrop takes every tap, so nothing under the ad can be pressed.
-    GameObject& backdrop = overlayChild(engine, "Backdrop", root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject& backdrop = overlay::child(engine, "Backdrop", root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
     backdrop.addComponent<Image>().color = Color{0.05f, 0.06f, 0.1f, 1};
-    GameObject& card = overlayChild(engine, "Card", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {760, 420});
+    GameObject& card = overlay::child(engine, "Card", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {760, 420});
     Image& cardFace = card.addComponent<Image>();
     cardFace.color = format == AdFormat::Rewarded ? Color{0.16f, 0.3f, 0.5f, 1} : Color{0.45f, 0.22f, 0.16f, 1};
     cardFace.shape = ImageShape::RoundedRect;
     cardFace.raycastTarget = false;
-    overlayLabel(overlayChild(engine, "Title", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {740, 110}),
+    overlay::label(overlay::child(engine, "Title", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {740, 110}),
           std::string("Ad \u2014 ") + AdNetworks::name(network), 64, Color::white());
-    overlayLabel(overlayChild(engine, "Kind", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {740, 60}),
+    overlay::label(overlay::child(engine, "Kind", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {740, 60}),
           format == AdFormat::Rewarded ? "Rewarded video" : "Interstitial", 32, Color{0.85f, 0.88f, 0.95f, 1});
 
     AdOverlay& overlay = root.addComponent<AdOverlay>();
     overlay.network = network;
     overlay.format = format;
     if (format == AdFormat::Rewarded)
-        overlay.countdown = &overlayLabel(overlayChild(engine, "Countdown", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100},
+        overlay.countdown = &overlay::label(overlay::child(engine, "Countdown", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100},
                                            {740, 60}),
                                    "", 36, Color{1, 0.85f, 0.3f, 1});
 
-    GameObject& close = overlayChild(engine, "Close", root.transform(), {1, 1}, {1, 1}, {-60, -60}, {80, 80});
+    GameObject& close = overlay::child(engine, "Close", root.transform(), {1, 1}, {1, 1}, {-60, -60}, {80, 80});
     Image& closeFace = close.addComponent<Image>();
     closeFace.color = Color{0.9f, 0.9f, 0.92f, 1};
     closeFace.shape = ImageShape::Circle;
     Button& button = close.addComponent<Button>();
     button.onClick.push_back(UiAction{Ref<GameObject>(&root), "AdOverlay", "Close", {}});
-    overlayLabel(overlayChild(engine, "X", close.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "X", 44, Color{0.1f, 0.1f, 0.12f, 1});
+    overlay::label(overlay::child(engine, "X", close.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "X", 44, Color{0.1f, 0.1f, 0.12f, 1});
     return overlay;
 }
 

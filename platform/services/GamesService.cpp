@@ -5,6 +5,7 @@
 #include "platform/core/Core.h"
 #include "platform/input/BackKeyHandler.h"
 #include "platform/prefs/Sqlite.h"
+#include "platform/services/OverlayParts.h"
 #include "platform/ui/Ui.h"
 
 namespace vt {
@@ -61,27 +62,6 @@ public:
 
 namespace {
 
-GameObject& gamesChild(Engine& engine, const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
-                       Vector2 size) {
-    GameObject& object = engine.createObject(name, &parent);
-    RectTransform& rect = RectTransform::require(object);
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-Text& gamesLabel(GameObject& object, std::string text, int size, Color color) {
-    Text& t = object.addComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = TextAnchor::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
-}
-
 GamesServiceOverlay* shownGamesPage() {
     for (GamesServiceOverlay* o : findObjectsOfType<GamesServiceOverlay>())
         if (!o->gone) return o;
@@ -94,23 +74,23 @@ void openGamesPage(const std::string& title, const std::vector<std::string>& lin
     GameObject& root = engine.createObject("GamesServicePage");
     dontDestroyOnLoad(root);
     root.addComponent<Canvas>().sortingOrder = 9000;
-    gamesChild(engine, "Backdrop", root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).addComponent<Image>().color =
+    overlay::child(engine, "Backdrop", root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).addComponent<Image>().color =
         Color{0.08f, 0.2f, 0.14f, 1};
-    gamesLabel(gamesChild(engine, "Title", root.transform(), {0.5f, 1}, {0.5f, 1}, {0, -70}, {1100, 90}), title, 54, Color{0.6f, 1, 0.7f, 1});
+    overlay::label(overlay::child(engine, "Title", root.transform(), {0.5f, 1}, {0.5f, 1}, {0, -70}, {1100, 90}), title, 54, Color{0.6f, 1, 0.7f, 1});
     float y = 200;
     for (const std::string& line : lines) {
-        gamesLabel(gamesChild(engine, "Line", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {1000, 50}), line, 32, Color::white());
+        overlay::label(overlay::child(engine, "Line", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {1000, 50}), line, 32, Color::white());
         y -= 56;
     }
     if (lines.empty())
-        gamesLabel(gamesChild(engine, "Empty", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 50}), "Nothing yet", 32,
+        overlay::label(overlay::child(engine, "Empty", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 50}), "Nothing yet", 32,
                    Color{0.8f, 0.85f, 0.8f, 1});
-    GameObject& close = gamesChild(engine, "Close", root.transform(), {1, 1}, {1, 1}, {-50, -50}, {72, 72});
+    GameObject& close = overlay::child(engine, "Close", root.transform(), {1, 1}, {1, 1}, {-50, -50}, {72, 72});
     Image& face = close.addComponent<Image>();
     face.color = Color{0.85f, 0.9f, 0.86f, 1};
     face.shape = ImageShape::Circle;
     close.addComponent<Button>().onClick.push_back(UiAction{Ref<GameObject>(&root), "GamesServiceOverlay", "Close", {}});
-    gamesLabel(gamesChild(engine, "X", close.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "X", 40, Color{0.1f, 0.15f, 0.1f, 1});
+    overlay::label(overlay::child(engine, "X", close.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), "X", 40, Color{0.1f, 0.15f, 0.1f, 1});
     root.addComponent<GamesServiceOverlay>();
 }
 

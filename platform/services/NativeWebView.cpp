@@ -5,6 +5,7 @@
 
 #include "platform/core/Core.h"
 #include "platform/input/BackKeyHandler.h"
+#include "platform/services/OverlayParts.h"
 #include "platform/services/Toast.h"
 #include "platform/ui/Ui.h"
 
@@ -60,35 +61,14 @@ public:
 
 namespace {
 
-GameObject& webViewChild(Engine& engine, const char* name, Transform& parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
-                  Vector2 size) {
-    GameObject& object = engine.createObject(name, &parent);
-    RectTransform& rect = RectTransform::require(object);
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-Text& webViewLabel(GameObject& object, std::string text, int size, Color color) {
-    Text& t = object.addComponent<Text>();
-    t.text = std::move(text);
-    t.fontSize = size;
-    t.color = color;
-    t.alignment = TextAnchor::MiddleCenter;
-    t.raycastTarget = false;
-    return t;
-}
-
 void webViewButton(Engine& engine, GameObject& root, const char* name, const char* operation, const char* text, Vector2 anchor,
                Vector2 position, Vector2 size, Color color) {
-    GameObject& b = webViewChild(engine, name, root.transform(), anchor, anchor, position, size);
+    GameObject& b = overlay::child(engine, name, root.transform(), anchor, anchor, position, size);
     Image& face = b.addComponent<Image>();
     face.color = color;
     face.shape = ImageShape::RoundedRect;
     b.addComponent<Button>().onClick.push_back(UiAction{Ref<GameObject>(&root), "WebViewOverlay", operation, {}});
-    webViewLabel(webViewChild(engine, "Label", b.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), text, 30, Color::white());
+    overlay::label(overlay::child(engine, "Label", b.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), text, 30, Color::white());
 }
 
 WebViewOverlay* shownWebView() {
@@ -108,12 +88,12 @@ void openWebView(const std::string& address, bool exitPage) {
     GameObject& root = engine.createObject(exitPage ? "WebView Exit" : "WebView MoreGames");
     dontDestroyOnLoad(root);
     root.addComponent<Canvas>().sortingOrder = 9000;  // over every page and pop-up, under an ad
-    webViewChild(engine, "Backdrop", root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).addComponent<Image>().color =
+    overlay::child(engine, "Backdrop", root.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).addComponent<Image>().color =
         Color{0.94f, 0.95f, 0.97f, 1};
-    GameObject& bar = webViewChild(engine, "Bar", root.transform(), {0, 1}, {1, 1}, {0, -40}, {0, 80});
+    GameObject& bar = overlay::child(engine, "Bar", root.transform(), {0, 1}, {1, 1}, {0, -40}, {0, 80});
     bar.addComponent<Image>().color = Color{0.2f, 0.24f, 0.3f, 1};
-    webViewLabel(webViewChild(engine, "Address", bar.transform(), {0, 0}, {1, 1}, {0, 0}, {-200, 0}), address, 28, Color::white());
-    webViewLabel(webViewChild(engine, "Title", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1100, 100}),
+    overlay::label(overlay::child(engine, "Address", bar.transform(), {0, 0}, {1, 1}, {0, 0}, {-200, 0}), address, 28, Color::white());
+    overlay::label(overlay::child(engine, "Title", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1100, 100}),
           exitPage ? "Leaving so soon?" : "More games", 56, Color{0.15f, 0.18f, 0.24f, 1});
     if (exitPage)
         webViewButton(engine, root, "Leave", "Leave", "EXIT", {0.5f, 0.5f}, {0, -120}, {260, 84}, Color{0.7f, 0.2f, 0.2f, 1});

@@ -11,63 +11,22 @@
 #include "promo/AdManager.h"
 #include "promo/MenuAdPageHandler.h"
 #include "promo/XMLLoadHandler.h"
-#include "support/GameTest.h"
-#include "support/LoopbackServer.h"
-#include "support/TempDir.h"
+#include "support/RemoteServerTest.h"
 
 namespace vt::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRemoteSamples = fs::path(VANTORRA_ASSETS_DIR) / "remote";
+std::string sampleText(const std::string& name) { return readWholeFile(remoteSamples() / name); }
 
-std::string sampleText(const std::string& name) {
-    std::ifstream in(kRemoteSamples / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class AdSchedulingTest : public GameTest {
+class AdSchedulingTest : public RemoteServerTest {
 public:  // the case tables reach in
-    AdSchedulingTest() {
-        Settings::set("network_available", true);
-        Prefs::setString("IsGotWelcomeGift", "true");  // a returning player
-        folder_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    }
-    ~AdSchedulingTest() override { Settings::clear(); }
-
-    static void SetUpTestSuite() {
-        root_ = new TempDir("vantorra-ads");
-        server_ = new LoopbackServer(fs::path(VANTORRA_ASSETS_DIR).parent_path().string() + "/tools/serve_remote.py",
-                                     {"--control", "--root", root_->path().string()});
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        delete root_;
-        server_ = nullptr;
-        root_ = nullptr;
-    }
-
     // The sample documents in this test's folder, the common one changed by `edit`.
     void serveSamples(const std::function<std::string(std::string)>& edit = nullptr) {
-        const fs::path dir = root_->path() / folder_;
-        fs::create_directories(dir);
-        fs::copy(kRemoteSamples, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        if (edit) std::ofstream(dir / "allcomman.xml", std::ios::binary) << edit(sampleText("allcomman.xml"));
-        Settings::set("remote_config_url", server_->url("/" + folder_ + "/"));
-    }
-    std::string path(const std::string& name) const { return "/" + folder_ + "/" + name; }
-    bool pumpUntil(const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        HttpClient& client = NetSystem::get().client();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            if (client.inFlight() > 0) client.wait(std::chrono::milliseconds(20));
-            frame();
-        }
-        return true;
+        RemoteServerTest::serveSamples();
+        if (edit) serve("allcomman.xml", edit(sampleText("allcomman.xml")));
+        Settings::set("remote_config_url", base());
     }
     AdManager& ads() { return *AdManager::instance; }
     int houseAdsOpened() const { return static_cast<int>(events("ads.houseAd.open").size()); }
@@ -79,10 +38,6 @@ public:  // the case tables reach in
     }
     // Real-time frames (the house ad pauses the game).
     void realtime(double seconds) { frames(static_cast<int64_t>(seconds * 60 + 0.5)); }
-
-    static inline TempDir* root_ = nullptr;
-    static inline LoopbackServer* server_ = nullptr;
-    std::string folder_;
 };
 
 TEST_F(AdSchedulingTest, ThePageRulesComeFromTheDefaultsOrTheDocument) {
@@ -129,12 +84,12 @@ TEST_F(AdSchedulingTest, ThePageRulesComeFromTheDefaultsOrTheDocument) {
 
 TEST_F(AdSchedulingTest, ALateHouseAdPictureOpensTheMenuOnArrivalAndTheHouseAdShowsOnce) {
     serveSamples();
-    ASSERT_EQ(server_->command("hold " + path("pictures/houseads_skyracer.png")), "held");
+    ASSERT_EQ(command("hold " + path("pictures/houseads_skyracer.png")), "held");
     ASSERT_TRUE(engine_->loadSceneNow("Start"));
     ASSERT_TRUE(pumpUntil([] { return XMLLoadHandler::Instance->IsXmlDataLoaded; }));
     advance(2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Start") << "waiting for the picture";
-    ASSERT_EQ(server_->command("release " + path("pictures/houseads_skyracer.png")), "released");
+    ASSERT_EQ(command("release " + path("pictures/houseads_skyracer.png")), "released");
     ASSERT_TRUE(pumpUntil([] { return SceneManager::activeSceneName() == "Menu"; }));
     EXPECT_LT(Time::time(), 8.0);
 

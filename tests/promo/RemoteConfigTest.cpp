@@ -17,28 +17,14 @@
 #include "promo/MoreGamesHandler.h"
 #include "promo/RemoteValues.h"
 #include "promo/XMLLoadHandler.h"
-#include "support/GameTest.h"
-#include "support/LoopbackServer.h"
-#include "support/TempDir.h"
+#include "support/RemoteServerTest.h"
 
 namespace vt::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSamples = fs::path(VANTORRA_ASSETS_DIR) / "remote";
-
-std::string readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& file, std::string_view text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
+const fs::path kSamples = remoteSamples();
 
 // A PNG that is only a signature and a header claiming `w`×`h`.
 std::string pngHeaderOnly(uint32_t w, uint32_t h) {
@@ -74,49 +60,9 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text.replace(at, from.size(), to);
 }
 
-class RemoteConfigTest : public GameTest {
+class RemoteConfigTest : public RemoteServerTest {
 public:  // the case tables' checks reach in
     using EngineFixture::logCount;
-    RemoteConfigTest() {
-        Settings::set("network_available", true);
-        Prefs::setString("IsGotWelcomeGift", "true");  // a returning player: no welcome page
-        folder_ = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        for (char& c : folder_)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    ~RemoteConfigTest() override { Settings::clear(); }
-
-    static void SetUpTestSuite() {
-        root_ = new TempDir("vantorra-remote");
-        server_ = new LoopbackServer(fs::path(VANTORRA_ASSETS_DIR).parent_path().string() + "/tools/serve_remote.py",
-                                     {"--control", "--root", root_->path().string()});
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        delete root_;
-        server_ = nullptr;
-        root_ = nullptr;
-    }
-
-    // Each test serves its own folder, so the suite can share one server.
-    fs::path dir() const { return root_->path() / folder_; }
-    std::string base() const { return server_->url("/" + folder_ + "/"); }
-    void serve(const std::string& name, std::string_view text) const { writeFile(dir() / name, text); }
-    void serveSamples() const {
-        fs::create_directories(dir());
-        fs::copy(kSamples, dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
-    // What this test's folder was asked for, in order.
-    std::vector<std::string> requested() const {
-        std::vector<std::string> out;
-        std::istringstream words(server_->command("paths"));
-        const std::string prefix = "/" + folder_ + "/";
-        for (std::string p; words >> p;)
-            if (p.rfind(prefix, 0) == 0) out.push_back(p.substr(prefix.size()));
-        return out;
-    }
-    std::string command(const std::string& line) const { return server_->command(line); }
-    std::string path(const std::string& name) const { return "/" + folder_ + "/" + name; }
 
     // The scheduler's object as the first scene has it, pointed at this test's folder.
     void startLoader(const std::string& url = "use base") {
@@ -136,18 +82,6 @@ public:  // the case tables' checks reach in
     AllAdsHandler& dispatcher() { return *AllAdsHandler::instance; }
     XMLLoadHandler& loader() { return *loader_; }
 
-    // Frames until `done`, letting the network answer between them: the
-    // client waits on its sockets (never a fixed sleep) while requests are in flight.
-    bool pumpUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        HttpClient& client = NetSystem::get().client();
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            if (client.inFlight() > 0) client.wait(std::chrono::milliseconds(20));
-            frame();
-        }
-        return true;
-    }
     bool fetchesDone() {
         frame();  // the loader starts its routines in its first frame
         return pumpUntil([this] {
@@ -156,9 +90,6 @@ public:  // the case tables' checks reach in
         });
     }
 
-    static inline TempDir* root_ = nullptr;
-    static inline LoopbackServer* server_ = nullptr;
-    std::string folder_;
     XMLLoadHandler* loader_ = nullptr;
 };
 
@@ -220,7 +151,7 @@ TEST(RemoteValues, LinksAreCheckedByScheme) {
 }
 
 TEST(RemotePictures, OnlyPngOrJpegOfABoundedSizeIsDecoded) {
-    const std::string sample = readFile(kSamples / "pictures" / "moregames_tanks.png");
+    const std::string sample = readWholeFile(kSamples / "pictures" / "moregames_tanks.png");
     const auto good = decodePicture(sample);
     ASSERT_TRUE(std::holds_alternative<RgbaImage>(good)) << std::get<std::string>(good);
     EXPECT_EQ(std::get<RgbaImage>(good).width, 256);
@@ -340,7 +271,7 @@ TEST_F(RemoteConfigTest, TheSampleDocumentsApplyEveryValueAndFetchEachPictureOnc
 
 TEST_F(RemoteConfigTest, TheCategoryOtherFetchesInnovative) {
     Settings::set("game_category", 7);
-    serve("Innovative.xml", readFile(kSamples / "Action.xml"));
+    serve("Innovative.xml", readWholeFile(kSamples / "Action.xml"));
     startLoader();
     loader().fetchPictures = false;
     ASSERT_TRUE(fetchesDone());
@@ -387,7 +318,7 @@ TEST_F(RemoteConfigTest, TheMenuOpensAsSoonAsTheFirstHouseAdPictureArrives) {
 
 TEST_F(RemoteConfigTest, ADocumentSayingNoHouseAdOnTheMenuOpensItAtOnce) {
     serveSamples();
-    serve("allcomman.xml", replaced(readFile(kSamples / "allcomman.xml"), "MenuAdInPages=\"1_1_0_1_0\"", "MenuAdInPages=\"0_1_0_1_0\""));
+    serve("allcomman.xml", replaced(readWholeFile(kSamples / "allcomman.xml"), "MenuAdInPages=\"1_1_0_1_0\"", "MenuAdInPages=\"0_1_0_1_0\""));
     Settings::set("remote_config_url", base());
     ASSERT_TRUE(engine_->loadSceneNow("Start"));
     ASSERT_TRUE(pumpUntil([] { return SceneManager::activeSceneName() == "Menu"; }));
@@ -628,7 +559,7 @@ TEST_F(RemoteConfigTest, PicturesThatAreNotSafePicturesLeaveTheirSlotsEmptyAndTh
     serve("allcomman.xml", kCommonDocument);
     serve("huge.png", pngHeaderOnly(30000, 30000));
     serve("text.png", "<html>I am not a picture</html>");
-    serve("good.png", readFile(kSamples / "pictures" / "moregames_stars.png"));
+    serve("good.png", readWholeFile(kSamples / "pictures" / "moregames_stars.png"));
     serve("Action.xml", "<games><common/><LandScape mimg1=\"" + base() + "huge.png\" linkto1=\"market://details?id=a.b\" mimg2=\"" +
                             base() + "good.png\" linkto2=\"market://details?id=c.d\"/><moregames mgImgLink1=\"" + base() +
                             "text.png\" mgLinkto1=\"market://details?id=e.f\" mgImgLink2=\"" + base() +
@@ -691,7 +622,7 @@ private:
 TEST_F(RemoteConfigTest, SeededMutationsOfTheSampleDocumentsKeepEveryListSound) {
     const char* runsFromEnv = std::getenv("VANTORRA_FUZZ_RUNS");
     const int runs = runsFromEnv ? std::max(1, std::atoi(runsFromEnv)) : 20000;
-    const std::string samples[] = {readFile(kSamples / "allcomman.xml"), readFile(kSamples / "Action.xml"), kCommonDocument,
+    const std::string samples[] = {readWholeFile(kSamples / "allcomman.xml"), readWholeFile(kSamples / "Action.xml"), kCommonDocument,
                                    kCategoryDocument};
     startReader();
     Log::setStderrLevel(LogLevel::Error);  // thousands of refusals, each rightly logged
