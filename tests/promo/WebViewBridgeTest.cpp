@@ -26,17 +26,8 @@ protected:
         mark();
     }
     void mark() { seq_ = EventLog::lastSeq(); }
-    std::vector<json> since(const std::string& kind) {
-        std::vector<json> out;
-        for (const auto& e : EventLog::since(seq_))
-            if (e.kind == kind) out.push_back(e.data);
-        return out;
-    }
-    std::vector<std::string> opened() {
-        std::vector<std::string> out;
-        for (const json& e : since("url.open")) out.push_back(e["url"]);
-        return out;
-    }
+    std::vector<json> since(const std::string& kind) { return eventData(seq_, kind); }
+    std::vector<std::string> opened() { return urlsOpened(seq_); }
     std::vector<std::string> nativeCalls() {
         std::vector<std::string> out;
         for (const json& e : since("webview.native")) out.push_back(e["method"]);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,20 @@ protected:
         for (const auto& line : Log::since(logStart_))
             if (line.text.find(needle) != std::string::npos) ++n;
         return n;
+    }
+
+    // The data of the events of `kind` recorded after event number `mark`,
+    // and the addresses the URL opener was handed after it.
+    static std::vector<nlohmann::json> eventData(uint64_t mark, const std::string& kind) {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : EventLog::since(mark))
+            if (e.kind == kind) out.push_back(e.data);
+        return out;
+    }
+    static std::vector<std::string> urlsOpened(uint64_t mark) {
+        std::vector<std::string> out;
+        for (const nlohmann::json& e : eventData(mark, "url.open")) out.push_back(e["url"]);
+        return out;
     }
 
 private:

@@ -36,17 +36,8 @@ protected:
     static bool shown(const Component* c) { return c && c->gameObject().activeInHierarchy(); }
     static bool shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
     CoinsClaimPopHandler& coinPop() { return *CoinsClaimPopHandler::instance; }
-    std::vector<json> since(const std::string& kind) {
-        std::vector<json> out;
-        for (const auto& e : EventLog::since(seq_))
-            if (e.kind == kind) out.push_back(e.data);
-        return out;
-    }
-    std::vector<std::string> opened() {
-        std::vector<std::string> out;
-        for (const json& e : since("url.open")) out.push_back(e["url"]);
-        return out;
-    }
+    std::vector<json> since(const std::string& kind) { return eventData(seq_, kind); }
+    std::vector<std::string> opened() { return urlsOpened(seq_); }
     void video(const char* outcome) {
         Settings::set("ads.videonetwork", json{{"fill", true}, {"latency_s", 0.1}, {"outcome", outcome}, {"length_s", 1}});
     }
