@@ -54,11 +54,6 @@ json soldierMachine() {
             {"anyState", json::array({{{"to", "Shoot"}, {"conditions", json::array({{{"parameter", "hit"}}})}, {"duration", 0.1}}})}};
 }
 
-void writeJson(const std::filesystem::path& file, const json& doc) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << doc.dump();
-}
-
 const std::filesystem::path& animAssets() {
     static const std::filesystem::path dir = [] {
         const auto d = makeTempDir("anim-assets");

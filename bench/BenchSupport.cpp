@@ -35,13 +35,6 @@ TempDirs& tempDirs() {
     return t;
 }
 
-void writeJson(const std::filesystem::path& file, const json& doc) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file);
-    out << doc.dump();
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
 json vec(float x, float y, float z) { return json::array({x, y, z}); }
 
 json component(const char* type, json fields) { return {{"type", type}, {"fields", std::move(fields)}}; }
@@ -128,6 +121,14 @@ json makeSmallPrefab() {
 }
 
 }  // namespace
+
+void writeJson(const std::filesystem::path& file, const json& doc) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file);
+    out << doc.dump();
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
 
 std::filesystem::path makeTempDir(const char* tag) {
     const auto base = std::filesystem::temp_directory_path() / (std::string("vantorra-") + tag + "-XXXXXX");

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Core.h"
 
 namespace vt::bench {
@@ -24,6 +26,9 @@ inline constexpr int kBigObjects = 5000;
 // A temp folder with scenes/build.json, scenes/Big.json, scenes/Empty.json
 // and prefabs/Small.json, written on first use and removed at exit.
 const std::filesystem::path& benchAssets();
+
+// Writes a JSON document, making its folder; throws when it cannot.
+void writeJson(const std::filesystem::path& file, const nlohmann::json& doc);
 
 // A fresh folder under the temp directory, removed at exit.
 std::filesystem::path makeTempDir(const char* tag);

@@ -26,6 +26,9 @@ TEST(AutopilotWindow, PlaysTheFirstLevelInAWindowAndLeavesAScreenshot) {
     run.dataDir = dir.path();
     run.size = "320x200";  // a small window keeps the software renderer quick
     const auto app = makeApp(appOptions(run, false));
+    // What is tested is the play through the window loop, not the sun's shadows (the window
+    // tests of the renderer cover those): a full shadow map per frame tripled this test.
+    Settings::set("graphics.shadows", "off");
     ASSERT_TRUE(app->openFirstScene());
     ASSERT_TRUE(queueStartScene(run));
     WindowRunOptions wo;

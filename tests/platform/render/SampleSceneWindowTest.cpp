@@ -19,6 +19,9 @@ protected:
 
 TEST_P(SceneWindow, RunsSixHundredFramesWithoutGlErrors) {
     if (const auto skip = noDisplay()) GTEST_SKIP() << *skip;
+    // The smaller shadow map: the same shadow pass, a quarter of its texels to fill
+    // in software GL (the full one made this the slowest test on two cores).
+    Settings::set("graphics.shadows", "low");
     ASSERT_TRUE(engine().loadSceneNow(GetParam()));
     WindowRunOptions w;
     w.hidden = true;
