@@ -77,6 +77,32 @@ TEST_F(WebViewBridgeTest, OpenLinkFromThePageAcceptsOnlyAPackageIdentifier) {
     }
 }
 
+// The page's store button calls back into the game with the app the page
+// names (here: in its address, as the remote document gives it).
+TEST_F(WebViewBridgeTest, TheMoreGamesWebPagesStoreButtonOpensOnlyAPackageIdentifier) {
+    struct Case { const char* address; const char* opens; };
+    for (const Case& c : {Case{"https://vantorra.example/more?id=com.vantorra.tanks", "market://details?id=com.vantorra.tanks"},
+                          Case{"https://vantorra.example/more", "market://details?id=com.vantorra.tankstorm"},
+                          Case{"https://vantorra.example/more?id=javascript%3Aalert(1)", nullptr},
+                          Case{"https://vantorra.example/more?from=menu&id=a.b%26referrer%3Dx#top", nullptr},
+                          Case{"https://vantorra.example/more?id=com.v%0a.b", nullptr},
+                          Case{"https://vantorra.example/more?id=%ff%fe.b", nullptr}}) {
+        SCOPED_TRACE(c.address);
+        ads().MgLink = c.address;
+        bridge().ShowMoreGames();
+        ok({{"cmd", "frames"}, {"n", 1}});
+        mark();
+        const int refusals = logCount("not a package identifier");
+        ok({{"cmd", "click"}, {"path", "WebView MoreGames/Get"}});
+        ASSERT_EQ(since("webview.callback").size(), 1u);
+        EXPECT_EQ(since("webview.callback")[0]["method"], "OpenLink");
+        EXPECT_EQ(opened(), c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{});
+        EXPECT_EQ(logCount("not a package identifier"), refusals + (c.opens ? 0 : 1));
+        EXPECT_TRUE(bridge().showWebView) << "the page stays up";
+        bridge().BackPressedAction();
+    }
+}
+
 TEST_F(WebViewBridgeTest, TheMoreGamesPageShowsTheNextEntryAcrossOpeningsAndOpensItsLink) {
     MoreGamesHandler& page = *MoreGamesHandler::instance;
     page.Open();
