@@ -6,6 +6,8 @@
 #include "game/progress/pages/PromoPopUps.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "promo/AdManager.h"
 #include "support/AppFixture.h"
@@ -148,43 +150,91 @@ TEST_F(PromoPopUpsTest, SharingSendsOnlyAWebLinkAndPaysOnce) {
     }
 }
 
-TEST_F(PromoPopUpsTest, FollowButtonsOfferTheNextUnusedServiceAndEachPaysOnlyTheFirstTime) {
-    GameObject& page = engine().createObject("Follow", nullptr);
-    page.setActive(false);
-    SocialBtnsController& follow = page.addComponent<SocialBtnsController>();
-    std::vector<Ref<GameObject>> buttons;
-    for (const char* name : {"Facebook", "Youtube", "Twitter", "Instagram"})
-        buttons.emplace_back(&engine().createObject(name, &page.transform()));
-    follow.FacebookBtn = buttons[0];
-    follow.YoutubeBtn = buttons[1];
-    follow.TwitterBtn = buttons[2];
-    follow.InstagramBtn = buttons[3];
-    follow.FBRewardCoins = 25;
+TEST_F(PromoPopUpsTest, TheMenusFollowPanelOffersTheNextUnusedServiceAndEachPaysOnlyTheFirstTime) {
+    ok({{"cmd", "load"}, {"scene", "Menu"}});
+    ok({{"cmd", "frames"}, {"n", 2}});
+    GameObject& panel = *GameObject::find("PageCanvas/FollowPanel");
+    SocialBtnsController& follow = *panel.getComponent<SocialBtnsController>();
+    const Ref<GameObject> buttons[] = {follow.FacebookBtn, follow.YoutubeBtn, follow.TwitterBtn, follow.InstagramBtn};
     const char* used[] = {"FacebookUsed", "YoutubeUsed", "TwitterUsed", "InstagramUsed"};
+    const auto reopen = [&](int stored, const std::vector<int>& usedOnes) {
+        for (int s = 0; s < 4; ++s) Prefs::setString(used[s], "false");
+        for (int s : usedOnes) Prefs::setString(used[s], "true");
+        Prefs::setInt("ScocialBtnType", stored);
+        panel.setActive(false);
+        panel.setActive(true);
+    };
     struct Case { int stored; std::vector<int> usedOnes; int shownButton; int next; };
     for (const Case& c : {Case{0, {}, 0, 1}, Case{3, {3}, 0, 1}, Case{2, {2, 3}, 0, 1}, Case{1, {0}, 1, 2},
                           Case{9, {}, 0, 1}, Case{-4, {0}, 1, 2}, Case{0, {0, 1, 2, 3}, -1, 0}}) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored);
-        for (int s = 0; s < 4; ++s) Prefs::setString(used[s], "false");
-        for (int s : c.usedOnes) Prefs::setString(used[s], "true");
-        Prefs::setInt("ScocialBtnType", c.stored);
-        page.setActive(false);
-        page.setActive(true);
-        for (int s = 0; s < 4; ++s) EXPECT_EQ(shown(buttons[static_cast<size_t>(s)]), s == c.shownButton) << "button " << s;
+        reopen(c.stored, c.usedOnes);
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(shown(buttons[s]), s == c.shownButton) << "button " << s;
         EXPECT_EQ(follow.IsFoundPossibility, c.shownButton >= 0);
         if (c.shownButton >= 0) { EXPECT_EQ(Prefs::getInt("ScocialBtnType", -1), c.next); }
     }
-    // Following Facebook twice pays once; the page opens both times.
-    for (int s = 0; s < 4; ++s) Prefs::setString(used[s], "false");
-    seq_ = EventLog::lastSeq();
+
+    // A player taps each service in turn: its page opens, and its coins come once, after 2 s.
+    reopen(0, {});
+    struct Service { const char* button; const char* page; int coins; const Ref<Text>& amount; };
+    const Service services[] = {{"FacebookBtn", "https://www.facebook.com/vantorragames", follow.FBRewardCoins, follow.FBCoinsTxt},
+                                {"YoutubeBtn", "https://www.youtube.com/@vantorragames", follow.YoutubeRewardCoins, follow.YoutubeCoinsTxt},
+                                {"TwitterBtn", "https://twitter.com/vantorragames", follow.TwitterRewardCoins, follow.TwitterCoinsTxt},
+                                {"InstagramBtn", "https://www.instagram.com/vantorragames", follow.InstagramRewardCoins, follow.InstagramCoinsTxt}};
+    for (int s = 0; s < 4; ++s) {
+        const Service& service = services[s];
+        SCOPED_TRACE(service.button);
+        ASSERT_GT(service.coins, 0);
+        EXPECT_EQ(service.amount->text, std::to_string(service.coins));
+        seq_ = EventLog::lastSeq();
+        const int before = coins();
+        ok({{"cmd", "click"}, {"path", std::string("PageCanvas/FollowPanel/") + service.button + "/Face"}});
+        EXPECT_EQ(opened(), std::vector<std::string>{service.page});
+        EXPECT_EQ(Prefs::getString(used[s], ""), "true");
+        for (int b = 0; b < 4; ++b) EXPECT_EQ(shown(buttons[b]), b == s + 1) << "the next unused service appears";
+        advance(1.9);
+        EXPECT_EQ(coins(), before);
+        advance(0.2);
+        EXPECT_EQ(coins(), before + service.coins);
+        EXPECT_EQ(coinPop().Desc->text, "Thank you for Sharing!");
+        coinPop().Close();
+    }
+    EXPECT_FALSE(follow.IsFoundPossibility);
+    // Followed already: the page opens again, but pays nothing.
     const int before = coins();
-    follow.FacebookBtnClick();
-    ads().FBLike(25);
+    ads().FBLike(follow.FBRewardCoins);
     advance(2.1);
-    EXPECT_EQ(coins(), before + 25);
-    EXPECT_EQ(opened().size(), 2u);
-    EXPECT_EQ(Prefs::getString("FacebookUsed", ""), "true");
-    EXPECT_TRUE(shown(buttons[1])) << "the next unused service appears";
+    EXPECT_EQ(coins(), before);
+    EXPECT_FALSE(shown(&coinPop()));
+}
+
+TEST_F(PromoPopUpsTest, TheMenusRateButtonOpensTheRatePopUpAndIsUsedUpOnceRated) {
+    struct Case { const char* name; const char* star; const char* button; bool usableAfter; };
+    for (const Case& c : {Case{"closed without rating", nullptr, "CloseButton", true}, Case{"three stars", "Star3", "ThankYouButton", false},
+                          Case{"five stars", "Star5", "RateButton", false}}) {
+        SCOPED_TRACE(c.name);
+        Prefs::deleteKey("IsRated");
+        ok({{"cmd", "load"}, {"scene", "Menu"}});
+        ok({{"cmd", "frames"}, {"n", 2}});
+        RateBtnHandler& rateButton = *GameObject::find("PageCanvas/RateBtn")->getComponent<RateBtnHandler>();
+        const Button& face = *GameObject::find("PageCanvas/RateBtn/Face")->getComponent<Button>();
+        const CanvasGroup& group = *rateButton.getComponent<CanvasGroup>();
+        EXPECT_TRUE(face.interactable);
+        ok({{"cmd", "click"}, {"path", "PageCanvas/RateBtn/Face"}});
+        ASSERT_TRUE(shown(RatePopHandler::instance.get()));
+        advance(0.5);  // slid in
+        if (c.star) ok({{"cmd", "click"}, {"path", std::string("AdManager/Canvasobj/RatePopUp/Panel/") + c.star}});
+        ok({{"cmd", "click"}, {"path", std::string("AdManager/Canvasobj/RatePopUp/Panel/") + c.button}});
+        EXPECT_FALSE(shown(RatePopHandler::instance.get()));
+        EXPECT_EQ(face.interactable, c.usableAfter) << "at once";
+        EXPECT_FLOAT_EQ(group.alpha(), c.usableAfter ? 1.0f : 0.4f) << "greyed when used up";
+        advance(2.1);
+        coinPop().Close();
+        // The next visit of the menu starts the same way.
+        ok({{"cmd", "load"}, {"scene", "Menu"}});
+        ok({{"cmd", "frames"}, {"n", 2}});
+        EXPECT_EQ(GameObject::find("PageCanvas/RateBtn/Face")->getComponent<Button>()->interactable, c.usableAfter);
+    }
 }
 
 TEST_F(PromoPopUpsTest, TheDailyRewardRotatesItsLayoutsAndPaysExactlyOnce) {
