@@ -107,6 +107,34 @@ TEST_F(PromoPopUpsTest, CoinCreditsSaturateAndNothingOrADebitPaysNothing) {
     }
 }
 
+TEST_F(PromoPopUpsTest, TheCoinPopUpsWatchVideoButtonPaysOnceForAVideoWatchedToTheEnd) {
+    ads().RewardToWatchAnotherVideo = 150;
+    struct Case { const char* outcome; int paid; };
+    for (const Case& c : {Case{"skipped", 0}, Case{"completed", 150}}) {
+        SCOPED_TRACE(c.outcome);
+        video(c.outcome);
+        ads().RequestRewardVideo();
+        realtime(0.3);
+        coinPop().Close();
+        IAPCallbacksHandler::instance->AddCoins(40, Desc::Sharing, Kind::Coins);
+        advance(0.5);
+        const int before = coins();
+        seq_ = EventLog::lastSeq();
+        ok({{"cmd", "click"}, {"path", "AdManager/Canvasobj/CoinsPopUp/Panel/WatchButton"}});
+        ASSERT_EQ(since("ads.show").size(), 1u) << "a real video from the simulated network";
+        realtime(1.5);  // it plays to its end
+        EXPECT_EQ(coins(), before + c.paid);
+        EXPECT_EQ(shown(&coinPop()), c.paid == 0) << "a video that does not pay leaves the pop-up open";
+        std::vector<std::string> toasts;
+        for (const json& t : since("toast")) toasts.push_back(t["text"]);
+        const std::vector<std::string> said{"150 coins added successfully", "150 Coins added successfully"};
+        EXPECT_EQ(toasts, c.paid ? said : std::vector<std::string>{});
+        realtime(3);
+        EXPECT_EQ(coins(), before + c.paid) << "once";
+        EXPECT_EQ(shown(&coinPop()), c.paid == 0) << "no second pop-up for the extra coins";
+    }
+}
+
 TEST_F(PromoPopUpsTest, AVideoWithoutCallbackPaysOnlyForCoins) {
     struct Case { Kind kind; bool rewarded; int paid; };
     for (const Case& c : {Case{Kind::Coins, true, 120}, Case{Kind::Coins, false, 0}, Case{Kind::DoubleCoins, true, 0},
