@@ -178,6 +178,23 @@ TEST_F(PromoPopUpsTest, SharingSendsOnlyAWebLinkAndPaysOnce) {
     }
 }
 
+// The package identifier is a setting: whatever it holds stays inside the
+// link's id value.
+TEST_F(PromoPopUpsTest, ThePackageIdIsEscapedIntoTheRatingAndSharingLinks) {
+    Settings::set("package_id", "com.vantorra.gunner3d&referrer=x y#z");
+    const std::string escaped = "com.vantorra.gunner3d%26referrer%3Dx%20y%23z";
+    RatePopHandler& rate = *RatePopHandler::instance;
+    ASSERT_TRUE(rate.Open());
+    rate.StarClick(5);
+    rate.RateClick();
+    EXPECT_EQ(opened(), std::vector<std::string>{"market://details?id=" + escaped});
+    ads().ShareUrl = "";
+    ads().FacebookShare(0);
+    const auto calls = since("webview.native");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back()["args"], json::array({"https://play.google.com/store/apps/details?id=" + escaped}));
+}
+
 TEST_F(PromoPopUpsTest, TheMenusFollowPanelOffersTheNextUnusedServiceAndEachPaysOnlyTheFirstTime) {
     ok({{"cmd", "load"}, {"scene", "Menu"}});
     ok({{"cmd", "frames"}, {"n", 2}});
