@@ -1,6 +1,7 @@
 // Analytics through the stand-in, the games service's local table and pages,
 // and the social network, in the real first scene.
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/core/Core.h"
@@ -103,7 +104,12 @@ TEST_F(ServicesGlueTest, SignInAchievementsAndScoresAreStoredLocallyAndShownOnTh
     EXPECT_TRUE(GamesService::closeShowing());
     ok({{"cmd", "frames"}, {"n", 1}});  // the closed page goes at the frame's end
     ads().ShowAchievements();
-    EXPECT_EQ(pageLines(), (std::vector<std::string>{"Achievements", "Achievement 1 unlocked", "Achievement 2 unlocked"}));
+    const std::vector<std::string> shown = pageLines();
+    ASSERT_EQ(shown.size(), 2u + 2 * 10) << "the title, the summary, and each achievement's name and state";
+    EXPECT_EQ(shown[1], "2 of 10 unlocked");
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 2, shown.begin() + 6),
+              (std::vector<std::string>{"Clear level 1", "UNLOCKED", "Clear level 3", "UNLOCKED"}));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "LOCKED"), 8);
     EXPECT_TRUE(GamesService::closeShowing());
 
     // Kept for the next launch, which signs in silently.
