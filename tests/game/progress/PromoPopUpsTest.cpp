@@ -178,6 +178,29 @@ TEST_F(PromoPopUpsTest, SharingSendsOnlyAWebLinkAndPaysOnce) {
     }
 }
 
+// Leaving the completion page of a sharing level offers the share pop-up,
+// online, until the player has shared.
+TEST_F(PromoPopUpsTest, TheShareOfferComesAfterItsLevelsUntilThePlayerHasShared) {
+    ads().SharingPopInLevels = {5};
+    ads().ShareCoins = 30;
+    SharePopHandler& share = *SharePopHandler::instance;
+    struct Case { const char* name; bool online; int level; bool offered; };
+    for (const Case& c : {Case{"another level", true, 4, false}, Case{"offline", false, 5, false}, Case{"its level", true, 5, true},
+                          Case{"shared: never again", true, 5, false}}) {
+        SCOPED_TRACE(c.name);
+        Settings::set("network_available", c.online);
+        ads().RunActions(AdManager::PageType::LC, c.level, 0);
+        advance(ads().PopUpDelayTime + 0.1);
+        EXPECT_EQ(shown(&share), c.offered);
+        if (!c.offered) continue;
+        const int before = coins();
+        share.ShareClick();
+        advance(2.1);
+        EXPECT_EQ(coins(), before + 30);
+        coinPop().Close();
+    }
+}
+
 // The package identifier is a setting: whatever it holds stays inside the
 // link's id value.
 TEST_F(PromoPopUpsTest, ThePackageIdIsEscapedIntoTheRatingAndSharingLinks) {
