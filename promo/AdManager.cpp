@@ -757,6 +757,16 @@ void AdManager::ShowToast(std::string msg) {
     else Toast::show(std::move(msg));
 }
 
+bool AdManager::IsWebViewShowing() const {
+    const WebViewController* web = WebViewController::instance.get();
+    return web && (web->showWebView || web->showExitView);
+}
+
+void AdManager::WebViewBackPressed() {
+    if (WebViewController::instance) WebViewController::instance->BackPressedAction();
+    else Log::warn("back key: no web view to hand the press to");
+}
+
 void AdManager::ShowLCMoreGames() {
     if (MoreGamesHandler::instance) MoreGamesHandler::instance->Open();
 }

@@ -142,6 +142,10 @@ public:
     void ShowLeaderBoards();
     void ShowAchievements();
     void ShowToast(std::string msg);
+    // The web view's side of the back key, for the exit pop-up: whether it
+    // shows a page or its exit page, and the press handed to it.
+    bool IsWebViewShowing() const;
+    void WebViewBackPressed();
     // Promotional payouts: after `waitTime` seconds, through the coin grant.
     void AddCoinsWithDelay(float waitTime, int coins, RewardDescType desc);
     // Shares ShareUrl (a web link, else the game's own store page); coins after 2 s when above 0.

@@ -100,7 +100,16 @@ void PlayServicesHandler::awake() {
 
 void PlayServicesHandler::onDestroy() { dropInstance(instance, this); }
 
-void PlayServicesHandler::start() { AchievementIds = achievementIds.get(); }
+void PlayServicesHandler::start() {
+    AchievementIds = achievementIds.get();
+    // What the service's console would hold: each achievement named by the level that unlocks it.
+    std::vector<GamesService::Achievement> described;
+    for (size_t i = 0; i < AchievementIds.size(); ++i) {
+        const int level = i < UnlockAchievementsInLvls.size() ? UnlockAchievementsInLvls[i] : 0;
+        described.push_back({AchievementIds[i], level > 0 ? fmt::format("Clear level {}", level) : fmt::format("Achievement {}", i + 1)});
+    }
+    GamesService::describeAchievements(std::move(described));
+}
 
 std::string PlayServicesHandler::LeaderboardId() { return leaderboardId.get(); }
 

@@ -54,9 +54,9 @@ void ExitPopHandler::YesClick() {
 }
 
 void ExitPopHandler::BackKeyPressed() {
-    // Until the web view exists it never shows a page or its exit view, so
-    // offline the pop-up simply toggles.
-    if (!Reachability::isReachable()) {
+    AdManager* scheduler = AdManager::instance.get();
+    // A web page that is up takes the press even offline: it must be closable.
+    if (!Reachability::isReachable() && !(scheduler && scheduler->IsWebViewShowing())) {
         if (isNativeExtiOpened) NoClick();
         else Open();
         return;
@@ -65,9 +65,9 @@ void ExitPopHandler::BackKeyPressed() {
         NoClick();
         return;
     }
-    const AdManager* scheduler = AdManager::instance.get();
     if (scheduler && !scheduler->ExitLink.empty()) {
-        Log::info("exit: the scheduler has an exit page for the web view, which is not built yet; nothing opens");
+        Log::info("exit: the back press goes to the exit page for the web view");
+        scheduler->WebViewBackPressed();
         return;
     }
     Open();

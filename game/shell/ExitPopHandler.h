@@ -24,8 +24,9 @@ public:
     void Open();
     void YesClick();
     void NoClick();
-    // Offline: toggles the pop-up. Online: closes it when open; else hands
-    // the press to the web view when the scheduler has an exit page, or opens it.
+    // Offline with no web page up: toggles the pop-up. Otherwise: closes it
+    // when open; else hands the press to the web view (which hides its page,
+    // or shows its exit page) when the scheduler has an exit page, or opens it.
     void BackKeyPressed();
 
     bool OnBackKey() override;

@@ -31,7 +31,8 @@ uint64_t EventLog::record(std::string kind, nlohmann::json data) {
     auto& s = state();
     Event e{++s.seq, Time::frameCount(), Time::timeAsDouble(), std::move(kind), std::move(data)};
     if (s.file.is_open()) {
-        s.file << e.toJson().dump() << '\n';
+        // Data from outside (remote documents, web pages) may hold bytes that are not UTF-8.
+        s.file << e.toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         s.file.flush();
     }
     s.events.push_back(std::move(e));

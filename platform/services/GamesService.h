@@ -16,6 +16,16 @@ class GamesService {
 public:
     static constexpr const char* kFileName = "games.sqlite3";
 
+    // An achievement as the service's console describes it.
+    struct Achievement {
+        std::string id;
+        std::string title;
+    };
+    // The game's achievements, which the achievements screen lists with their
+    // state (on a phone they are set up in the service's console). Without
+    // them the screen lists only what is unlocked.
+    static void describeAchievements(std::vector<Achievement> list);
+
     static void open(const std::filesystem::path& file);
     // `interactive` false: a silent sign-in. True when signed in afterwards.
     static bool signIn(bool interactive);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/core/Core.h"
+#include "platform/core/Settings.h"
 #include "platform/input/BackKeyHandler.h"
 #include "platform/services/OverlayParts.h"
 #include "platform/services/Toast.h"
@@ -23,6 +24,49 @@ void webViewCallBack(const std::string& method, const std::string& argument) {
     if (webViewReceiver()) webViewReceiver()(method, argument);
 }
 
+const Setting<std::string> moreGamesApp("webview.more_games_app", "com.vantorra.tankstorm",
+                                        "the app the stand-in more-games web page offers when its address names none (?id=...)");
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string percentDecoded(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size() && hexDigit(s[i + 1]) >= 0 && hexDigit(s[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(s[i + 1]) * 16 + hexDigit(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// The app a more-games page offers: the one its address names (id=...), as
+// a page would hand it over, decoded and unchecked; else the setting's.
+std::string offeredApp(std::string_view address) {
+    const size_t q = address.find('?');
+    if (q != std::string_view::npos) {
+        std::string_view query = address.substr(q + 1);
+        query = query.substr(0, query.find('#'));
+        while (!query.empty()) {
+            const size_t amp = query.find('&');
+            const std::string_view part = query.substr(0, amp);
+            if (part.starts_with("id=")) return percentDecoded(part.substr(3));
+            if (amp == std::string_view::npos) break;
+            query.remove_prefix(amp + 1);
+        }
+    }
+    return moreGamesApp.get();
+}
+
 constexpr std::array<const char*, 9> kMethods{"SetToastObj", "ShowToastMessage", "LoadDummyExitView", "LoadDummyMoreGamesView",
                                               "showMoreGamesView", "showExitView", "hideWebView", "FBShare", "shareIt"};
 
@@ -34,6 +78,7 @@ class WebViewOverlay : public Behaviour, public BackKeyHandler {
 public:
     static constexpr int kBackKeyPriority = 900;  // over the pop-ups, under a full-screen ad
     std::string address;
+    std::string offered;  // the app the more-games page offers; the game checks it
     bool gone = false;  // destroyed objects linger until the frame ends
 
     void remove() {
@@ -44,6 +89,7 @@ public:
     static void reflect(Reflector<WebViewOverlay>& r) {
         r.op("Close", &WebViewOverlay::Close);
         r.op("Leave", &WebViewOverlay::Leave);
+        r.op("Get", &WebViewOverlay::Get);
     }
     void Close() {
         if (gone) return;
@@ -51,6 +97,10 @@ public:
         webViewCallBack("videonethideWebView", "");
     }
     void Leave() { webViewCallBack("ExitApp", ""); }
+    // The page's store button: the game is asked to open the app's store page.
+    void Get() {
+        if (!gone) webViewCallBack("OpenLink", offered);
+    }
     bool OnBackKey() override {
         if (gone) return false;
         Close();
@@ -95,10 +145,17 @@ void openWebView(const std::string& address, bool exitPage) {
     overlay::label(overlay::child(engine, "Address", bar.transform(), {0, 0}, {1, 1}, {0, 0}, {-200, 0}), address, 28, Color::white());
     overlay::label(overlay::child(engine, "Title", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {1100, 100}),
           exitPage ? "Leaving so soon?" : "More games", 56, Color{0.15f, 0.18f, 0.24f, 1});
-    if (exitPage)
+    WebViewOverlay& page = root.addComponent<WebViewOverlay>();
+    page.address = address;
+    if (exitPage) {
         webViewButton(engine, root, "Leave", "Leave", "EXIT", {0.5f, 0.5f}, {0, -120}, {260, 84}, Color{0.7f, 0.2f, 0.2f, 1});
+    } else {
+        page.offered = offeredApp(address);
+        overlay::label(overlay::child(engine, "App", root.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -30}, {1100, 60}),
+                       page.offered, 30, Color{0.3f, 0.34f, 0.42f, 1});
+        webViewButton(engine, root, "Get", "Get", "GET IT", {0.5f, 0.5f}, {0, -140}, {260, 84}, Color{0.2f, 0.55f, 0.3f, 1});
+    }
     webViewButton(engine, root, "Close", "Close", "X", {1, 1}, {-40, -40}, {64, 64}, Color{0.45f, 0.5f, 0.58f, 1});
-    root.addComponent<WebViewOverlay>().address = address;
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 // control (the exit page also has a leave control); "hideWebView" closes it;
 // "ShowToastMessage" shows a toast. The layer calls back into the game by
 // method name through the receiver the bridge registers: "videonethideWebView"
-// when the player closes a page, "ExitApp" when they confirm leaving.
+// when the player closes a page, "ExitApp" when they confirm leaving, and
+// "OpenLink" with the app the more-games page offers when its store button
+// is pressed (the app its address names as id=..., decoded as a page would
+// hand it over, else the setting webview.more_games_app; the game checks it).
 
 #include <functional>
 #include <string>

@@ -1,12 +1,14 @@
 // Analytics through the stand-in, the games service's local table and pages,
 // and the social network, in the real first scene.
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/core/Core.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/GamesService.h"
+#include "platform/ui/Text.h"
 #include "promo/AdManager.h"
 #include "promo/ServicesGlue.h"
 #include "support/AppFixture.h"
@@ -72,24 +74,42 @@ TEST_F(ServicesGlueTest, SignInAchievementsAndScoresAreStoredLocallyAndShownOnTh
     EXPECT_TRUE(GamesService::signedIn());
     EXPECT_EQ(Prefs::getString("IsGoogleAuthenticate", ""), "true");
 
-    games().UnlockAchievementsInLvls = {3, 5, 3};
+    // Level 11 stands where there is no eleventh achievement: it unlocks nothing.
+    games().UnlockAchievementsInLvls = {3, 5, 3, 0, 0, 0, 0, 0, 0, 0, 11};
     const auto ids = games().AchievementIds;
     ASSERT_EQ(ids.size(), 10u);
     struct Case { int level; std::vector<std::string> unlocked; };
-    for (const Case& c : {Case{4, {}}, Case{3, {ids[0]}}, Case{5, {ids[0], ids[1]}}, Case{3, {ids[0], ids[1]}}}) {
+    for (const Case& c : {Case{4, {}}, Case{3, {ids[0]}}, Case{5, {ids[0], ids[1]}}, Case{3, {ids[0], ids[1]}},
+                          Case{11, {ids[0], ids[1]}}}) {
         SCOPED_TRACE(c.level);
         ads().RunActions(Page::LCPage, c.level, 0);
         EXPECT_EQ(GamesService::unlockedAchievements(), c.unlocked);
     }
+    EXPECT_EQ(logCount("no achievement id at position 10"), 1);
     games().SubmitScoreToLB(120);
     games().SubmitScoreToLB(340);
     EXPECT_EQ(GamesService::scores(PlayServicesHandler::LeaderboardId()), (std::vector<int64_t>{340, 120}));
 
+    // What each page lists, as the player reads it.
+    const auto pageLines = [] {
+        std::vector<std::string> out;
+        if (GameObject* page = GameObject::find("GamesServicePage"))
+            for (const Text* t : page->getComponentsInChildren<Text>())
+                if (t->gameObject().name != "X") out.push_back(t->text);
+        return out;
+    };
     ads().ShowLeaderBoards();
     ASSERT_TRUE(GamesService::isShowing());
-    EXPECT_EQ(ok({{"cmd", "find"}, {"path", "GamesServicePage/Title"}}).value("ok", false), true);
+    EXPECT_EQ(pageLines(), (std::vector<std::string>{"Leaderboard", "1.  You  340", "2.  You  120"}));
     EXPECT_TRUE(GamesService::closeShowing());
+    ok({{"cmd", "frames"}, {"n", 1}});  // the closed page goes at the frame's end
     ads().ShowAchievements();
+    const std::vector<std::string> shown = pageLines();
+    ASSERT_EQ(shown.size(), 2u + 2 * 10) << "the title, the summary, and each achievement's name and state";
+    EXPECT_EQ(shown[1], "2 of 10 unlocked");
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 2, shown.begin() + 6),
+              (std::vector<std::string>{"Clear level 1", "UNLOCKED", "Clear level 3", "UNLOCKED"}));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "LOCKED"), 8);
     EXPECT_TRUE(GamesService::closeShowing());
 
     // Kept for the next launch, which signs in silently.

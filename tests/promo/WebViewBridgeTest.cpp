@@ -77,6 +77,32 @@ TEST_F(WebViewBridgeTest, OpenLinkFromThePageAcceptsOnlyAPackageIdentifier) {
     }
 }
 
+// The page's store button calls back into the game with the app the page
+// names (here: in its address, as the remote document gives it).
+TEST_F(WebViewBridgeTest, TheMoreGamesWebPagesStoreButtonOpensOnlyAPackageIdentifier) {
+    struct Case { const char* address; const char* opens; };
+    for (const Case& c : {Case{"https://vantorra.example/more?id=com.vantorra.tanks", "market://details?id=com.vantorra.tanks"},
+                          Case{"https://vantorra.example/more", "market://details?id=com.vantorra.tankstorm"},
+                          Case{"https://vantorra.example/more?id=javascript%3Aalert(1)", nullptr},
+                          Case{"https://vantorra.example/more?from=menu&id=a.b%26referrer%3Dx#top", nullptr},
+                          Case{"https://vantorra.example/more?id=com.v%0a.b", nullptr},
+                          Case{"https://vantorra.example/more?id=%ff%fe.b", nullptr}}) {
+        SCOPED_TRACE(c.address);
+        ads().MgLink = c.address;
+        bridge().ShowMoreGames();
+        ok({{"cmd", "frames"}, {"n", 1}});
+        mark();
+        const int refusals = logCount("not a package identifier");
+        ok({{"cmd", "click"}, {"path", "WebView MoreGames/Get"}});
+        ASSERT_EQ(since("webview.callback").size(), 1u);
+        EXPECT_EQ(since("webview.callback")[0]["method"], "OpenLink");
+        EXPECT_EQ(opened(), c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{});
+        EXPECT_EQ(logCount("not a package identifier"), refusals + (c.opens ? 0 : 1));
+        EXPECT_TRUE(bridge().showWebView) << "the page stays up";
+        bridge().BackPressedAction();
+    }
+}
+
 TEST_F(WebViewBridgeTest, TheMoreGamesPageShowsTheNextEntryAcrossOpeningsAndOpensItsLink) {
     MoreGamesHandler& page = *MoreGamesHandler::instance;
     page.Open();
@@ -111,7 +137,7 @@ TEST_F(WebViewBridgeTest, AnEventReferenceIsEscapedIntoTheLink) {
     EXPECT_EQ(opened(), (std::vector<std::string>{"https://vantorra.example/event.php?ref=spring%20sale%26admin%3D1%23x"}));
 }
 
-TEST_F(WebViewBridgeTest, APromotionTileShowsItsEntryOrTheFirstAndHidesWithoutAPicture) {
+TEST_F(WebViewBridgeTest, TheMenusPromotionTileShowsItsEntryOrTheFirstAndHidesWithoutAPicture) {
     using G = Internaladvertisement::Games;
     struct Case {
         const char* name;
@@ -120,6 +146,7 @@ TEST_F(WebViewBridgeTest, APromotionTileShowsItsEntryOrTheFirstAndHidesWithoutAP
         G tile;
         bool shown;
         int index;
+        bool opens;
     };
     const std::vector<std::string> three{"market://details?id=com.vantorra.a", "market://details?id=com.vantorra.b",
                                          "https://vantorra.example/c"};
@@ -127,34 +154,38 @@ TEST_F(WebViewBridgeTest, APromotionTileShowsItsEntryOrTheFirstAndHidesWithoutAP
                                          "market://details?id=com.v.l4", "market://details?id=com.v.l5", "market://details?id=com.v.l6",
                                          "market://details?id=com.v.l7"};
     const std::vector<Case> cases = {
-        {"switched off", 0, three, {"P", "P", "P"}, G::Game2, false, 0},
-        {"no list", 1, {}, {}, G::Game1, false, 0},
-        {"its own entry", 1, three, {"P", "Q", "R"}, G::Game2, true, 1},
-        {"Game5 with three links shows the first", 1, three, {"P", "Q", "R"}, G::Game5, true, 0},
-        {"more than five links", 1, seven, {"P", "Q", "R", "S", "T", "U", "V"}, G::Game5, true, 4},
-        {"its picture has not arrived", 1, three, {"P", "", "R"}, G::Game2, false, 1},
+        {"switched off", 0, three, {"P", "P", "P"}, G::Game2, false, 0, false},
+        {"no list", 1, {}, {}, G::Game1, false, 0, false},
+        {"its own entry", 1, three, {"P", "Q", "R"}, G::Game2, true, 1, true},
+        {"Game5 with three links shows the first", 1, three, {"P", "Q", "R"}, G::Game5, true, 0, true},
+        {"more than five links", 1, seven, {"P", "Q", "R", "S", "T", "U", "V"}, G::Game5, true, 4, true},
+        {"its picture has not arrived", 1, three, {"P", "", "R"}, G::Game2, false, 1, false},
+        {"a script link from the document never opens", 1, {"javascript:alert(1)"}, {"P"}, G::Game1, true, 0, false},
     };
+    ok({{"cmd", "load"}, {"scene", "Menu"}});
+    Transform* at = GameObject::find("PageCanvas")->transform().find("PromoTile");  // hidden: lookups skip it
+    ASSERT_NE(at, nullptr);
+    GameObject& object = at->gameObject();
+    Internaladvertisement& tile = *object.getComponent<Internaladvertisement>();
+    EXPECT_FALSE(object.activeSelf()) << "no document: the tile hides";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ads().IsMoreGamesOn = c.moreGamesOn;
         ads().MgLinkToList = c.links;
         ads().MgImgList = c.pictures;
-        GameObject& object = engine().createObject("Tile", nullptr);
-        object.setActive(false);
-        Image& face = object.addComponent<Image>();
-        Internaladvertisement& tile = object.addComponent<Internaladvertisement>();
-        tile.Gameimage = &face;
         tile.Advertisementgames = c.tile;
-        object.setActive(true);
+        object.setActive(false);
+        object.setActive(true);  // the page shown again
         EXPECT_EQ(object.activeSelf(), c.shown);
-        if (c.shown) {
-            EXPECT_EQ(tile.Gameindexvalue, c.index);
-            EXPECT_EQ(face.sprite, c.pictures[static_cast<size_t>(c.index)]);
-            mark();
-            tile.Click();
-            EXPECT_EQ(opened(), std::vector<std::string>{c.links[static_cast<size_t>(c.index)]}) << "once per tap";
-        }
-        destroy(object);
+        if (!c.shown) continue;
+        EXPECT_EQ(tile.Gameindexvalue, c.index);
+        EXPECT_EQ(tile.Gameimage->sprite, c.pictures[static_cast<size_t>(c.index)]);
+        ok({{"cmd", "frames"}, {"n", 1}});
+        mark();
+        ok({{"cmd", "click"}, {"path", "PageCanvas/PromoTile/Face"}});
+        EXPECT_EQ(opened(), c.opens ? std::vector<std::string>{c.links[static_cast<size_t>(c.index)]} : std::vector<std::string>{})
+            << "once per tap";
+        EXPECT_EQ(since("url.refused").size(), c.opens ? 0u : 1u);
     }
 }
 

@@ -14,7 +14,9 @@ namespace vt::test {
 
 class Scenario : public AppFixture {
 protected:
-    explicit Scenario(const EngineSetup& setup = {.seed = 2024}) : AppFixture(setup) {
+    // `openFirstScene` false: the scenario sets things up first and opens it itself.
+    explicit Scenario(const EngineSetup& setup = {.seed = 2024}, bool openFirstScene = true) : AppFixture(setup) {
+        if (!openFirstScene) return;
         EXPECT_TRUE(app().openFirstScene());
         logStart_ = Log::lastSeq();  // what the first scene logs as it opens does not count
     }

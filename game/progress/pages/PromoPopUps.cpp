@@ -11,6 +11,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/services/UrlOpener.h"
 
@@ -206,8 +207,10 @@ bool RatePopHandler::OnBackKey() {
 
 void RateBtnHandler::reflect(Reflector<RateBtnHandler>& r) { r.op("Click", &RateBtnHandler::Click); }
 
+// Used up, the button stays in its place, greyed, so the page keeps its layout.
 void RateBtnHandler::setUsable(bool usable) {
-    if (Button* button = getComponent<Button>()) button->interactable = usable;
+    if (Button* button = getComponentInChildren<Button>()) button->interactable = usable;
+    if (CanvasGroup* group = getComponent<CanvasGroup>()) group->setAlpha(usable ? 1.0f : 0.4f);
 }
 
 void RateBtnHandler::start() { setUsable(!keys::IsRated.get()); }

@@ -85,7 +85,9 @@ private:
     void rated();
 };
 
-// A rate-us button on a page: usable until the player has rated.
+// A rate-us button on a page: usable until the player has rated. It sits on
+// the button's root object; the button below it (or on it) is the one it
+// switches, and a CanvasGroup beside it, if any, greys the used-up button.
 class RateBtnHandler : public Behaviour {
 public:
     void Click();

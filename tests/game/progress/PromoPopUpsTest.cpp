@@ -6,6 +6,8 @@
 #include "game/progress/pages/PromoPopUps.h"
 #include "platform/core/Core.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "promo/AdManager.h"
 #include "support/AppFixture.h"
@@ -105,6 +107,34 @@ TEST_F(PromoPopUpsTest, CoinCreditsSaturateAndNothingOrADebitPaysNothing) {
     }
 }
 
+TEST_F(PromoPopUpsTest, TheCoinPopUpsWatchVideoButtonPaysOnceForAVideoWatchedToTheEnd) {
+    ads().RewardToWatchAnotherVideo = 150;
+    struct Case { const char* outcome; int paid; };
+    for (const Case& c : {Case{"skipped", 0}, Case{"completed", 150}}) {
+        SCOPED_TRACE(c.outcome);
+        video(c.outcome);
+        ads().RequestRewardVideo();
+        realtime(0.3);
+        coinPop().Close();
+        IAPCallbacksHandler::instance->AddCoins(40, Desc::Sharing, Kind::Coins);
+        advance(0.5);
+        const int before = coins();
+        seq_ = EventLog::lastSeq();
+        ok({{"cmd", "click"}, {"path", "AdManager/Canvasobj/CoinsPopUp/Panel/WatchButton"}});
+        ASSERT_EQ(since("ads.show").size(), 1u) << "a real video from the simulated network";
+        realtime(1.5);  // it plays to its end
+        EXPECT_EQ(coins(), before + c.paid);
+        EXPECT_EQ(shown(&coinPop()), c.paid == 0) << "a video that does not pay leaves the pop-up open";
+        std::vector<std::string> toasts;
+        for (const json& t : since("toast")) toasts.push_back(t["text"]);
+        const std::vector<std::string> said{"150 coins added successfully", "150 Coins added successfully"};
+        EXPECT_EQ(toasts, c.paid ? said : std::vector<std::string>{});
+        realtime(3);
+        EXPECT_EQ(coins(), before + c.paid) << "once";
+        EXPECT_EQ(shown(&coinPop()), c.paid == 0) << "no second pop-up for the extra coins";
+    }
+}
+
 TEST_F(PromoPopUpsTest, AVideoWithoutCallbackPaysOnlyForCoins) {
     struct Case { Kind kind; bool rewarded; int paid; };
     for (const Case& c : {Case{Kind::Coins, true, 120}, Case{Kind::Coins, false, 0}, Case{Kind::DoubleCoins, true, 0},
@@ -148,43 +178,131 @@ TEST_F(PromoPopUpsTest, SharingSendsOnlyAWebLinkAndPaysOnce) {
     }
 }
 
-TEST_F(PromoPopUpsTest, FollowButtonsOfferTheNextUnusedServiceAndEachPaysOnlyTheFirstTime) {
-    GameObject& page = engine().createObject("Follow", nullptr);
-    page.setActive(false);
-    SocialBtnsController& follow = page.addComponent<SocialBtnsController>();
-    std::vector<Ref<GameObject>> buttons;
-    for (const char* name : {"Facebook", "Youtube", "Twitter", "Instagram"})
-        buttons.emplace_back(&engine().createObject(name, &page.transform()));
-    follow.FacebookBtn = buttons[0];
-    follow.YoutubeBtn = buttons[1];
-    follow.TwitterBtn = buttons[2];
-    follow.InstagramBtn = buttons[3];
-    follow.FBRewardCoins = 25;
+// Leaving the completion page of a sharing level offers the share pop-up,
+// online, until the player has shared.
+TEST_F(PromoPopUpsTest, TheShareOfferComesAfterItsLevelsUntilThePlayerHasShared) {
+    ads().SharingPopInLevels = {5};
+    ads().ShareCoins = 30;
+    SharePopHandler& share = *SharePopHandler::instance;
+    struct Case { const char* name; bool online; int level; bool offered; };
+    for (const Case& c : {Case{"another level", true, 4, false}, Case{"offline", false, 5, false}, Case{"its level", true, 5, true},
+                          Case{"shared: never again", true, 5, false}}) {
+        SCOPED_TRACE(c.name);
+        Settings::set("network_available", c.online);
+        ads().RunActions(AdManager::PageType::LC, c.level, 0);
+        advance(ads().PopUpDelayTime + 0.1);
+        EXPECT_EQ(shown(&share), c.offered);
+        if (!c.offered) continue;
+        const int before = coins();
+        share.ShareClick();
+        advance(2.1);
+        EXPECT_EQ(coins(), before + 30);
+        coinPop().Close();
+    }
+}
+
+// The package identifier is a setting: whatever it holds stays inside the
+// link's id value.
+TEST_F(PromoPopUpsTest, ThePackageIdIsEscapedIntoTheRatingAndSharingLinks) {
+    Settings::set("package_id", "com.vantorra.gunner3d&referrer=x y#z");
+    const std::string escaped = "com.vantorra.gunner3d%26referrer%3Dx%20y%23z";
+    RatePopHandler& rate = *RatePopHandler::instance;
+    ASSERT_TRUE(rate.Open());
+    rate.StarClick(5);
+    rate.RateClick();
+    EXPECT_EQ(opened(), std::vector<std::string>{"market://details?id=" + escaped});
+    ads().ShareUrl = "";
+    ads().FacebookShare(0);
+    const auto calls = since("webview.native");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back()["args"], json::array({"https://play.google.com/store/apps/details?id=" + escaped}));
+}
+
+TEST_F(PromoPopUpsTest, TheMenusFollowPanelOffersTheNextUnusedServiceAndEachPaysOnlyTheFirstTime) {
+    ok({{"cmd", "load"}, {"scene", "Menu"}});
+    ok({{"cmd", "frames"}, {"n", 2}});
+    GameObject& panel = *GameObject::find("PageCanvas/FollowPanel");
+    SocialBtnsController& follow = *panel.getComponent<SocialBtnsController>();
+    const Ref<GameObject> buttons[] = {follow.FacebookBtn, follow.YoutubeBtn, follow.TwitterBtn, follow.InstagramBtn};
     const char* used[] = {"FacebookUsed", "YoutubeUsed", "TwitterUsed", "InstagramUsed"};
+    const auto reopen = [&](int stored, const std::vector<int>& usedOnes) {
+        for (int s = 0; s < 4; ++s) Prefs::setString(used[s], "false");
+        for (int s : usedOnes) Prefs::setString(used[s], "true");
+        Prefs::setInt("ScocialBtnType", stored);
+        panel.setActive(false);
+        panel.setActive(true);
+    };
     struct Case { int stored; std::vector<int> usedOnes; int shownButton; int next; };
     for (const Case& c : {Case{0, {}, 0, 1}, Case{3, {3}, 0, 1}, Case{2, {2, 3}, 0, 1}, Case{1, {0}, 1, 2},
                           Case{9, {}, 0, 1}, Case{-4, {0}, 1, 2}, Case{0, {0, 1, 2, 3}, -1, 0}}) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored);
-        for (int s = 0; s < 4; ++s) Prefs::setString(used[s], "false");
-        for (int s : c.usedOnes) Prefs::setString(used[s], "true");
-        Prefs::setInt("ScocialBtnType", c.stored);
-        page.setActive(false);
-        page.setActive(true);
-        for (int s = 0; s < 4; ++s) EXPECT_EQ(shown(buttons[static_cast<size_t>(s)]), s == c.shownButton) << "button " << s;
+        reopen(c.stored, c.usedOnes);
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(shown(buttons[s]), s == c.shownButton) << "button " << s;
         EXPECT_EQ(follow.IsFoundPossibility, c.shownButton >= 0);
         if (c.shownButton >= 0) { EXPECT_EQ(Prefs::getInt("ScocialBtnType", -1), c.next); }
     }
-    // Following Facebook twice pays once; the page opens both times.
-    for (int s = 0; s < 4; ++s) Prefs::setString(used[s], "false");
-    seq_ = EventLog::lastSeq();
+
+    // A player taps each service in turn: its page opens, and its coins come once, after 2 s.
+    reopen(0, {});
+    struct Service { const char* button; const char* page; int coins; const Ref<Text>& amount; };
+    const Service services[] = {{"FacebookBtn", "https://www.facebook.com/vantorragames", follow.FBRewardCoins, follow.FBCoinsTxt},
+                                {"YoutubeBtn", "https://www.youtube.com/@vantorragames", follow.YoutubeRewardCoins, follow.YoutubeCoinsTxt},
+                                {"TwitterBtn", "https://twitter.com/vantorragames", follow.TwitterRewardCoins, follow.TwitterCoinsTxt},
+                                {"InstagramBtn", "https://www.instagram.com/vantorragames", follow.InstagramRewardCoins, follow.InstagramCoinsTxt}};
+    for (int s = 0; s < 4; ++s) {
+        const Service& service = services[s];
+        SCOPED_TRACE(service.button);
+        ASSERT_GT(service.coins, 0);
+        EXPECT_EQ(service.amount->text, std::to_string(service.coins));
+        seq_ = EventLog::lastSeq();
+        const int before = coins();
+        ok({{"cmd", "click"}, {"path", std::string("PageCanvas/FollowPanel/") + service.button + "/Face"}});
+        EXPECT_EQ(opened(), std::vector<std::string>{service.page});
+        EXPECT_EQ(Prefs::getString(used[s], ""), "true");
+        for (int b = 0; b < 4; ++b) EXPECT_EQ(shown(buttons[b]), b == s + 1) << "the next unused service appears";
+        advance(1.9);
+        EXPECT_EQ(coins(), before);
+        advance(0.2);
+        EXPECT_EQ(coins(), before + service.coins);
+        EXPECT_EQ(coinPop().Desc->text, "Thank you for Sharing!");
+        coinPop().Close();
+    }
+    EXPECT_FALSE(follow.IsFoundPossibility);
+    // Followed already: the page opens again, but pays nothing.
     const int before = coins();
-    follow.FacebookBtnClick();
-    ads().FBLike(25);
+    ads().FBLike(follow.FBRewardCoins);
     advance(2.1);
-    EXPECT_EQ(coins(), before + 25);
-    EXPECT_EQ(opened().size(), 2u);
-    EXPECT_EQ(Prefs::getString("FacebookUsed", ""), "true");
-    EXPECT_TRUE(shown(buttons[1])) << "the next unused service appears";
+    EXPECT_EQ(coins(), before);
+    EXPECT_FALSE(shown(&coinPop()));
+}
+
+TEST_F(PromoPopUpsTest, TheMenusRateButtonOpensTheRatePopUpAndIsUsedUpOnceRated) {
+    struct Case { const char* name; const char* star; const char* button; bool usableAfter; };
+    for (const Case& c : {Case{"closed without rating", nullptr, "CloseButton", true}, Case{"three stars", "Star3", "ThankYouButton", false},
+                          Case{"five stars", "Star5", "RateButton", false}}) {
+        SCOPED_TRACE(c.name);
+        Prefs::deleteKey("IsRated");
+        ok({{"cmd", "load"}, {"scene", "Menu"}});
+        ok({{"cmd", "frames"}, {"n", 2}});
+        RateBtnHandler& rateButton = *GameObject::find("PageCanvas/RateBtn")->getComponent<RateBtnHandler>();
+        const Button& face = *GameObject::find("PageCanvas/RateBtn/Face")->getComponent<Button>();
+        const CanvasGroup& group = *rateButton.getComponent<CanvasGroup>();
+        EXPECT_TRUE(face.interactable);
+        ok({{"cmd", "click"}, {"path", "PageCanvas/RateBtn/Face"}});
+        ASSERT_TRUE(shown(RatePopHandler::instance.get()));
+        advance(0.5);  // slid in
+        if (c.star) ok({{"cmd", "click"}, {"path", std::string("AdManager/Canvasobj/RatePopUp/Panel/") + c.star}});
+        ok({{"cmd", "click"}, {"path", std::string("AdManager/Canvasobj/RatePopUp/Panel/") + c.button}});
+        EXPECT_FALSE(shown(RatePopHandler::instance.get()));
+        EXPECT_EQ(face.interactable, c.usableAfter) << "at once";
+        EXPECT_FLOAT_EQ(group.alpha(), c.usableAfter ? 1.0f : 0.4f) << "greyed when used up";
+        advance(2.1);
+        coinPop().Close();
+        // The next visit of the menu starts the same way.
+        ok({{"cmd", "load"}, {"scene", "Menu"}});
+        ok({{"cmd", "frames"}, {"n", 2}});
+        EXPECT_EQ(GameObject::find("PageCanvas/RateBtn/Face")->getComponent<Button>()->interactable, c.usableAfter);
+    }
 }
 
 TEST_F(PromoPopUpsTest, TheDailyRewardRotatesItsLayoutsAndPaysExactlyOnce) {

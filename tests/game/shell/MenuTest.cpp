@@ -177,6 +177,12 @@ TEST_F(MenuPageTest, MenuButtonsNameComponentsTheirTargetsHave) {
         {"PageCanvas/QuitPanel/Panel/NoBtn/Face", "QuitPage", "HidePage"},
         {"PageCanvas/ExitInNoNet/PopUp/YesBtn/Face", "ExitPopHandler", "YesClick"},
         {"PageCanvas/ExitInNoNet/PopUp/NoBtn/Face", "ExitPopHandler", "NoClick"},
+        {"PageCanvas/PromoTile/Face", "Internaladvertisement", "Click"},
+        {"PageCanvas/FollowPanel/FacebookBtn/Face", "SocialBtnsController", "FacebookBtnClick"},
+        {"PageCanvas/FollowPanel/YoutubeBtn/Face", "SocialBtnsController", "YoutubeBtnClick"},
+        {"PageCanvas/FollowPanel/TwitterBtn/Face", "SocialBtnsController", "TwitterBtnClick"},
+        {"PageCanvas/FollowPanel/InstagramBtn/Face", "SocialBtnsController", "InstagramBtnClick"},
+        {"PageCanvas/RateBtn/Face", "RateBtnHandler", "Click"},
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.path);

@@ -1,6 +1,7 @@
 // The menu drawn in a hidden window (run under xvfb-run), at half the
 // reference 1280×800: the city renders behind the page, and once the entry
-// is over its buttons and the social button show where the layout puts them.
+// is over its buttons, the social button, the rate-us button and the follow
+// button show where the layout puts them.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ TEST_F(MenuWindow, MenuShowsItsButtonsOverTheCity) {
         {"STORE", 740, 545, {217, 153, 26}},
         {"the achievements star", 95, 672, {255, 209, 38}},
         {"the social button", 1125, 725, {214, 69, 51}},
+        {"the rate-us button", 1015, 712, {219, 77, 92}},
+        {"the follow button, Facebook first", 1250, 128, {59, 89, 153}},
     };
     for (const PageProbe& p : probes) expectProbe(shot, p, 0);
     // The sky over the city, not the camera's plain background.
