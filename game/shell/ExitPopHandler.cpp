@@ -73,8 +73,15 @@ void ExitPopHandler::BackKeyPressed() {
     Open();
 }
 
+// The menu's back key toggles its quit page; this pop-up takes the press
+// only when it is open, when a web page of ours is up (it must be closable),
+// or when online with an exit page to hand over to. Anything else is the quit
+// page's, so the two never open at once.
 bool ExitPopHandler::OnBackKey() {
-    if (!isNativeExtiOpened) return false;
+    const AdManager* scheduler = AdManager::instance.get();
+    const bool webView = scheduler && scheduler->IsWebViewShowing();
+    const bool exitPage = scheduler && !scheduler->ExitLink.empty() && Reachability::isReachable();
+    if (!isNativeExtiOpened && !webView && !exitPage) return false;
     BackKeyPressed();
     return true;
 }

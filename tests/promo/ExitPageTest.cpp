@@ -48,6 +48,7 @@ TEST_F(ExitPageTest, TheExitPopUpHandsTheBackPressToTheWebViewWhichCyclesThrough
         Action action;
         const char* page;  // the address the web view shows; empty: none
         bool popUp;
+        bool quitPage = false;  // the menu's own quit page
     };
     const std::vector<Step> steps = {
         {"back shows the exit page", true, Back, "https://vantorra.example/exit", false},
@@ -61,6 +62,13 @@ TEST_F(ExitPageTest, TheExitPopUpHandsTheBackPressToTheWebViewWhichCyclesThrough
         {"offline with nothing up, the pop-up opens", false, Back, "", true},
         {"and closes", false, Back, "", false},
         {"online once more: the exit page", true, Back, "https://vantorra.example/exit", false},
+        {"the back key hides it", true, BackKey, "", false},
+        {"online, the menu's back key shows the exit page, not the quit page", true, BackKey,
+         "https://vantorra.example/exit", false},
+        {"and hides it", true, BackKey, "", false},
+        {"offline, the menu's back key opens the quit page", false, BackKey, "", false, true},
+        {"and closes it", false, BackKey, "", false, false},
+        {"online, the exit page to leave by", true, BackKey, "https://vantorra.example/exit", false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -76,7 +84,7 @@ TEST_F(ExitPageTest, TheExitPopUpHandsTheBackPressToTheWebViewWhichCyclesThrough
         EXPECT_EQ(web.showWebView, s.action == MoreGames);
         EXPECT_EQ(exitPopUp.isNativeExtiOpened, s.popUp);
         EXPECT_EQ(exitPopUp.ExitInNoNet->activeSelf(), s.popUp);
-        EXPECT_FALSE(quit.quitIsShowing);
+        EXPECT_EQ(quit.quitIsShowing, s.quitPage);
     }
     // The exit page's own control: the player leaves the app.
     tapButton("WebView Exit/Leave");
