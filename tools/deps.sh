@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
+  clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev libpugixml-dev
   nlohmann-json3-dev libglm-dev libstb-dev libcli11-dev libfmt-dev libgtest-dev libbenchmark-dev
   fonts-dejavu-core

@@ -3,6 +3,8 @@
 # suite again under AddressSanitizer and UBSan, all but the window tests
 # (test_window, label "window", neither built nor run there): they run in
 # the release pass, and under the sanitizers the software GL driver is slow.
+# The sanitizer pass is built with Clang (its preset says so): at -O0 it
+# compiles this code in less than half GCC's time, which CI's two cores need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh

@@ -10,6 +10,7 @@
 
 #include "ScenarioSupport.h"
 #include "app/Autopilot.h"
+#include "support/Sanitizers.h"
 
 namespace vt::test {
 namespace {
@@ -56,7 +57,7 @@ std::vector<EveryLevelCase> everyLevelScenes() {
 class EveryLevelAutopilot : public Scenario, public ::testing::WithParamInterface<EveryLevelCase> {
 protected:
     void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
+#if VT_UNDER_ASAN
         // A level played under the sanitizers takes seconds, and these are
         // two per level: they run in the release pass; the autopilot's own
         // tests cover its code here.

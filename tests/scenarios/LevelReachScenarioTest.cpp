@@ -38,13 +38,14 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
+#include "support/Sanitizers.h"
 
 namespace vt::test {
 namespace {
 
 using nlohmann::json;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if VT_UNDER_ASAN
 // The sanitizer pass (a debug build, some twenty times slower here) checks a
 // train level and a sea level (boats, helicopters) only: the faults it looks
 // for are in the code the check drives, which those two exercise, and every
