@@ -4,6 +4,7 @@
 #include <sstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "platform/core/Assets.h"
@@ -212,6 +213,27 @@ ObjectDesc* findDescendant(ObjectDesc& d, std::string_view path) {
     return cur;
 }
 
+void applyOverrides(ObjectDesc& d, json& overrides, const ParseContext& ctx, const std::string& where) {
+    if (!overrides.is_object()) fail(where, "\"overrides\" must be an object of \"path\" or \"path#Type\" keys");
+    for (auto& [key, value] : overrides.get_ref<json::object_t&>()) {
+        const size_t hash = key.find('#');
+        const std::string sub = key.substr(0, hash);
+        ObjectDesc* target = findDescendant(d, sub == "." ? "" : sub);
+        const std::string overWhere = where + ", override '" + key + "'";
+        if (!target) fail(overWhere, "no object '" + sub + "' inside this one");
+        if (hash == std::string::npos) {
+            if (!value.is_object()) fail(overWhere, "must be an object");
+            ObjectKeys over;
+            for (const auto& [k, v] : value.items())
+                if (!over.take(k, v, false)) fail(overWhere, "unknown key '" + k + "'");
+            applyObjectKeys(*target, over, overWhere);
+        } else {
+            json component{{"type", key.substr(hash + 1)}, {"fields", std::move(value)}};
+            applyComponent(*target, component, ctx, overWhere, overWhere);
+        }
+    }
+}
+
 ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& parentPath, bool fileRoot) {
     if (!j.is_object())
         fail(place(ctx, joinPath(parentPath, "GameObject")), "an object must be a JSON object, got " + detail::describe(j));
@@ -258,26 +280,7 @@ ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& pare
         d.components.reserve(d.components.size() + components->size());
         for (auto& c : *components) applyComponent(d, c, ctx, where);
     }
-    if (overrides) {
-        if (!overrides->is_object()) fail(where, "\"overrides\" must be an object of \"path\" or \"path#Type\" keys");
-        for (auto& [key, value] : overrides->get_ref<json::object_t&>()) {
-            const size_t hash = key.find('#');
-            const std::string sub = key.substr(0, hash);
-            ObjectDesc* target = findDescendant(d, sub == "." ? "" : sub);
-            const std::string overWhere = where + ", override '" + key + "'";
-            if (!target) fail(overWhere, "no object '" + sub + "' inside this one");
-            if (hash == std::string::npos) {
-                if (!value.is_object()) fail(overWhere, "must be an object");
-                ObjectKeys over;
-                for (const auto& [k, v] : value.items())
-                    if (!over.take(k, v, false)) fail(overWhere, "unknown key '" + k + "'");
-                applyObjectKeys(*target, over, overWhere);
-            } else {
-                json component{{"type", key.substr(hash + 1)}, {"fields", std::move(value)}};
-                applyComponent(*target, component, ctx, overWhere, overWhere);
-            }
-        }
-    }
+    if (overrides) applyOverrides(d, *overrides, ctx, where);
     if (children) {
         if (!children->is_array()) fail(where, "\"children\" must be a list");
         d.children.reserve(d.children.size() + children->size());
@@ -291,13 +294,323 @@ ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& pare
     return d;
 }
 
-json readJsonFile(const std::filesystem::path& file, const std::string& label) {
+// ---- the streaming reader -----------------------------------------------------
+
+// Reads scene and prefab text straight into descriptions, with no document
+// in between: only field values become JSON values. It takes only what the
+// document path above accepts, and gives the same description; on anything
+// else (any error, a repeated key, a limit reached, a prefab instance whose
+// place is not known yet) it gives up, and the document path reads the text
+// again, so every error, message and limit stays exactly that path's.
+struct GiveUp {};
+
+class SceneStream {
+public:
+    SceneStream(std::string_view text, const ParseContext& ctx) : in_(text.data(), text.data() + text.size()), ctx_(ctx) {}
+
+    bool scene(SceneDesc& out) {
+        try {
+            readScene(out);
+            return true;
+        } catch (const GiveUp&) {
+        } catch (const SceneError&) {
+        }
+        return false;
+    }
+
+    bool prefab(ObjectDesc& out) {
+        try {
+            static const std::string kTop;
+            object(out, &kTop, true, 1);
+            end();
+            return true;
+        } catch (const GiveUp&) {
+        } catch (const SceneError&) {
+        }
+        return false;
+    }
+
+private:
+    struct PendingComponent {
+        const TypeInfo* type = nullptr;
+        std::optional<bool> enabled;
+        std::vector<FieldDesc> fields;
+    };
+
+    static void need(bool ok) {
+        if (!ok) throw GiveUp{};
+    }
+
+    void end() {
+        in_.skipSpace();
+        need(in_.atEnd());
+    }
+
+    // The next key of an object (after its '{' or a ','), or false at its end.
+    bool key(std::string& k, bool first) {
+        if (first) {
+            if (in_.next() == '}') return in_.take('}');
+        } else {
+            if (in_.take('}')) return false;
+            need(in_.take(','));
+        }
+        need(in_.next() == '"');
+        k.clear();
+        need(in_.string(k));
+        need(in_.take(':'));
+        in_.skipSpace();
+        return true;
+    }
+
+    // Array items: true before each, false after the last.
+    bool item(bool first) {
+        if (first) return !in_.take(']');
+        if (in_.take(']')) return false;
+        need(in_.take(','));
+        in_.skipSpace();
+        return true;
+    }
+
+    static void once(unsigned& seen, unsigned bit) {
+        need(!(seen & bit));
+        seen |= bit;
+    }
+
+    std::string text() {
+        need(in_.next() == '"');
+        std::string s;
+        need(in_.string(s));
+        return s;
+    }
+
+    json value(int depth) {
+        json v;
+        need(in_.value(v, depth));
+        return v;
+    }
+
+    void readScene(SceneDesc& out) {
+        need(in_.take('{'));
+        unsigned seen = 0;
+        std::string k;
+        for (bool first = true; key(k, first); first = false) {
+            if (k == "name") {
+                once(seen, 1);
+                out.name = text();
+            } else if (k == "objects") {
+                once(seen, 2);
+                need(in_.take('['));
+                static const std::string kTop;
+                for (bool f = true; item(f); f = false) {
+                    out.roots.emplace_back();
+                    object(out.roots.back(), &kTop, false, 3);
+                    out.objectCount += out.roots.back().parsedCount;
+                }
+            } else {
+                throw GiveUp{};
+            }
+        }
+        need(seen & 2);
+        end();
+    }
+
+    // One object at nesting `depth`. `parentPath` is null while the parent's
+    // own path is not known yet (its name comes after its children, as in
+    // documents written with sorted keys); places are then filled in by the
+    // first ancestor whose path is known.
+    void object(ObjectDesc& d, const std::string* parentPath, bool fileRoot, int depth) {
+        need(depth <= kMaxJsonDepth && in_.take('{'));
+        need(++objects_ <= kMaxSceneObjects);
+        enum : unsigned {
+            kName = 1, kTag = 2, kLayer = 4, kActive = 8, kPosition = 16, kRotation = 32, kScale = 64,
+            kDontDestroy = 128, kPrefab = 256, kComponents = 512, kChildren = 1024, kOverrides = 2048,
+        };
+        const bool rootOfPrefab = ctx_.prefabFile && fileRoot;
+        unsigned seen = 0;
+        std::string name, tag, prefab;
+        json layer, position, rotation, scale, overrides;
+        bool active = true, dontDestroy = false;
+        std::vector<PendingComponent> components;
+        std::vector<ObjectDesc> children;
+        std::string path;  // known once the name is, when the parent's is
+        bool pathKnown = false;
+        std::string k;
+        for (bool first = true; key(k, first); first = false) {
+            if (k == "name") {
+                once(seen, kName);
+                name = text();
+            } else if (k == "tag") {
+                once(seen, kTag);
+                tag = text();
+            } else if (k == "layer") {
+                once(seen, kLayer);
+                layer = value(depth);
+            } else if (k == "active") {
+                once(seen, kActive);
+                need(in_.boolean(active));
+            } else if (k == "position") {
+                once(seen, kPosition);
+                position = value(depth);
+            } else if (k == "rotation") {
+                once(seen, kRotation);
+                rotation = value(depth);
+            } else if (k == "scale") {
+                once(seen, kScale);
+                scale = value(depth);
+            } else if (k == "dontDestroyOnLoad") {
+                once(seen, kDontDestroy);
+                need(in_.boolean(dontDestroy));
+            } else if (k == "prefab") {
+                once(seen, kPrefab);
+                prefab = text();
+            } else if (k == "components") {
+                once(seen, kComponents);
+                need(depth + 1 <= kMaxJsonDepth && in_.take('['));
+                for (bool f = true; item(f); f = false) component(components, depth + 2);
+            } else if (k == "children") {
+                once(seen, kChildren);
+                // The name settles the path unless a prefab's name is to be
+                // taken; with a prefab and no name yet, it is not known.
+                if (parentPath && !pathKnown && (rootOfPrefab || (seen & kName))) {
+                    path = rootOfPrefab ? std::string() : joinPath(*parentPath, name);
+                    pathKnown = true;
+                }
+                need(depth + 1 <= kMaxJsonDepth && in_.take('['));
+                for (bool f = true; item(f); f = false) {
+                    children.emplace_back();
+                    object(children.back(), pathKnown ? &path : nullptr, false, depth + 2);
+                }
+            } else if (k == "overrides") {
+                once(seen, kOverrides);
+                overrides = value(depth);
+            } else {
+                throw GiveUp{};
+            }
+        }
+
+        // What the document path does, in its order: the prefab, the keys,
+        // the prefab's references moved, components, overrides, children.
+        if (seen & kPrefab) {
+            // Its references move by the path, and the path must be known now.
+            need(parentPath != nullptr);
+            std::shared_ptr<const ObjectDesc> p = detail::loadPrefabDesc(prefab);
+            objects_ += p->parsedCount - 1;
+            need(objects_ <= kMaxSceneObjects);
+            d = *p;
+        }
+        if (seen & kName) d.name = std::move(name);
+        if (seen & kTag) d.tag = std::move(tag);
+        if (seen & kLayer) {
+            d.layer = readValue<int>(layer, std::string(), "layer");
+            need(d.layer >= 0 && d.layer <= 31);
+        }
+        if (seen & kActive) d.active = active;
+        if (seen & kPosition) d.position = readVector(position, std::string(), "position");
+        if (seen & kRotation) d.rotation = readVector(rotation, std::string(), "rotation");
+        if (seen & kScale) d.scale = readVector(scale, std::string(), "scale");
+        if (seen & kDontDestroy) d.dontDestroyOnLoad = dontDestroy;
+        if (parentPath) {
+            const std::string ownPath = rootOfPrefab ? std::string() : joinPath(*parentPath, d.name);
+            // Children read before the name was known have no places yet.
+            need(!pathKnown || ownPath == path);
+            path = ownPath;
+            d.where = place(ctx_, rootOfPrefab ? d.name : path);
+        } else {
+            // Overrides name their place in what they store.
+            need(!(seen & kOverrides));
+        }
+        if (seen & kPrefab) rebaseReferences(d, path, !ctx_.prefabFile);
+        d.components.reserve(d.components.size() + components.size());
+        for (auto& c : components) merge(d, std::move(c));
+        if (seen & kOverrides) applyOverrides(d, overrides, ctx_, d.where);
+        d.children.reserve(d.children.size() + children.size());
+        for (auto& c : children) {
+            d.parsedCount += c.parsedCount;
+            d.children.push_back(std::move(c));
+        }
+        if (parentPath) fillPlaces(d, path);
+    }
+
+    // Places of the objects below `d` that were read before their path was known.
+    void fillPlaces(ObjectDesc& d, const std::string& path) {
+        for (auto& c : d.children) {
+            if (!c.where.empty()) continue;
+            const std::string p = joinPath(path, c.name);
+            c.where = place(ctx_, p);
+            fillPlaces(c, p);
+        }
+    }
+
+    void component(std::vector<PendingComponent>& out, int depth) {
+        need(depth <= kMaxJsonDepth && in_.take('{'));
+        PendingComponent c;
+        std::string typeName;
+        unsigned seen = 0;
+        std::string k;
+        for (bool first = true; key(k, first); first = false) {
+            if (k == "type") {
+                once(seen, 1);
+                typeName = text();
+            } else if (k == "enabled") {
+                once(seen, 2);
+                bool on = true;
+                need(in_.boolean(on));
+                c.enabled = on;
+            } else if (k == "fields") {
+                once(seen, 4);
+                need(depth + 1 <= kMaxJsonDepth && in_.take('{'));
+                std::string f;
+                for (bool ff = true; key(f, ff); ff = false) {
+                    for (const auto& earlier : c.fields) need(earlier.name != f);
+                    c.fields.push_back({f, value(depth + 1), ctx_.prefabFile, {}});
+                }
+            } else {
+                throw GiveUp{};
+            }
+        }
+        need(seen & 1);
+        c.type = Registry::find(typeName);
+        need(c.type && (c.type->factory || typeName == "Transform"));
+        for (const auto& f : c.fields) need(c.type->field(f.name) != nullptr);
+        // The document path takes fields in key order.
+        for (size_t i = 1; i < c.fields.size(); ++i)
+            for (size_t j = i; j > 0 && c.fields[j].name < c.fields[j - 1].name; --j) std::swap(c.fields[j], c.fields[j - 1]);
+        out.push_back(std::move(c));
+    }
+
+    // As applyComponent: a type the object already has takes the new values.
+    static void merge(ObjectDesc& d, PendingComponent&& c) {
+        ComponentDesc* target = nullptr;
+        for (auto& existing : d.components)
+            if (existing.type == c.type) target = &existing;
+        if (!target) {
+            d.components.push_back({c.type, c.enabled.value_or(true), std::move(c.fields)});
+            return;
+        }
+        if (c.enabled) target->enabled = *c.enabled;
+        for (auto& f : c.fields) {
+            FieldDesc* existing = nullptr;
+            for (auto& e : target->fields)
+                if (e.name == f.name) existing = &e;
+            if (existing) *existing = std::move(f);
+            else target->fields.push_back(std::move(f));
+        }
+    }
+
+    detail::JsonCursor in_;
+    const ParseContext& ctx_;
+    size_t objects_ = 0;
+};
+
+std::string readText(const std::filesystem::path& file, const std::string& label) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw SceneError(label + ": cannot be read");
-    // Read whole, then parsed from memory: much quicker than from the stream.
     std::ostringstream whole;
     whole << in.rdbuf();
-    const std::string text = std::move(whole).str();
+    return std::move(whole).str();
+}
+
+json parseText(const std::string& text, const std::string& label) {
     try {
         return readJson(std::string_view(text));
     } catch (const JsonReadError& e) {
@@ -339,8 +652,14 @@ std::shared_ptr<const ObjectDesc> detail::loadPrefabDesc(const std::string& name
         throw SceneError("bad prefab name '" + name + "'");
     const auto file = Assets::path("prefabs/" + name + ".json");
     const std::string label = "prefabs/" + name + ".json";
-    json doc = readJsonFile(file, label);
-    auto desc = std::make_shared<const ObjectDesc>(parseObject(doc, ParseContext{label, true}, "", true));
+    const std::string text = readText(file, label);
+    const ParseContext ctx{label, true};
+    auto parsed = std::make_shared<ObjectDesc>();
+    if (!SceneStream(text, ctx).prefab(*parsed)) {
+        json doc = parseText(text, label);
+        *parsed = parseObject(doc, ctx, "", true);
+    }
+    std::shared_ptr<const ObjectDesc> desc = std::move(parsed);
     std::lock_guard lock(cache.mutex);
     cache.descs[name] = desc;
     return desc;
@@ -417,8 +736,12 @@ SceneDesc parseSceneFile(const std::filesystem::path& file) {
 
 SceneDesc parseSceneFile(const std::filesystem::path& file, nlohmann::json& spent) {
     const std::string label = "scenes/" + file.filename().string();
-    spent = readJsonFile(file, label);
-    SceneDesc scene = parseScene(std::move(spent), label);
+    const std::string text = readText(file, label);
+    SceneDesc scene;
+    if (!SceneStream(text, ParseContext{label, false}).scene(scene)) {
+        spent = parseText(text, label);
+        scene = parseScene(std::move(spent), label);
+    }
     scene.file = file;
     if (scene.name.empty()) scene.name = file.stem().string();
     return scene;
