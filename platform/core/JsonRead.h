@@ -59,6 +59,9 @@ public:
         return p_ == end_ ? '\0' : *p_;
     }
     bool atEnd() const { return p_ == end_; }
+    const char* position() const { return p_; }
+    const char* limit() const { return end_; }
+    void seek(const char* p) { p_ = p; }
 
 private:
     bool literal(const char* word, size_t n);

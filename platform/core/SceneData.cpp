@@ -1,6 +1,8 @@
 #include "platform/core/SceneData.h"
 
+#include <atomic>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <map>
 #include <mutex>
@@ -33,11 +35,20 @@ struct ParseContext {
 std::string joinPath(const std::string& a, const std::string& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
-    return a + "/" + b;
+    std::string out;
+    out.reserve(a.size() + 1 + b.size());
+    out.append(a).append(1, '/').append(b);
+    return out;
 }
 
+// Built once per object of every load: one allocation, no temporaries.
 std::string place(const ParseContext& ctx, const std::string& path) {
-    return ctx.file + ": object '" + (path.empty() ? std::string("<root>") : path) + "'";
+    static constexpr std::string_view kOpen = ": object '", kRoot = "<root>";
+    const std::string_view shown = path.empty() ? kRoot : std::string_view(path);
+    std::string out;
+    out.reserve(ctx.file.size() + kOpen.size() + shown.size() + 1);
+    out.append(ctx.file).append(kOpen).append(shown).append(1, '\'');
+    return out;
 }
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw SceneError(where + ": " + what); }
@@ -304,6 +315,11 @@ ObjectDesc parseObject(json& j, const ParseContext& ctx, const std::string& pare
 // again, so every error, message and limit stays exactly that path's.
 struct GiveUp {};
 
+// Scene lists this long are read by two threads.
+constexpr size_t kSplitBytes = 64 * 1024;
+
+using namespace std::string_view_literals;
+
 class SceneStream {
 public:
     SceneStream(std::string_view text, const ParseContext& ctx) : in_(text.data(), text.data() + text.size()), ctx_(ctx) {}
@@ -314,6 +330,7 @@ public:
             return true;
         } catch (const GiveUp&) {
         } catch (const SceneError&) {
+        } catch (const FieldError&) {
         }
         return false;
     }
@@ -326,6 +343,7 @@ public:
             return true;
         } catch (const GiveUp&) {
         } catch (const SceneError&) {
+        } catch (const FieldError&) {
         }
         return false;
     }
@@ -389,23 +407,63 @@ private:
         return v;
     }
 
+    // [x, y, z] as FieldCodec<Vector3> reads it, without making the list.
+    Vector3 vector3(int depth) {
+        need(depth + 1 <= kMaxJsonDepth && in_.take('['));
+        float xyz[3];
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) need(in_.take(','));
+            in_.skipSpace();
+            json n;
+            need(in_.value(n, depth + 1) && n.is_number());
+            xyz[i] = detail::floatNumber(n);  // a FieldError past float range: the document path reports it
+        }
+        need(in_.take(']'));
+        return {xyz[0], xyz[1], xyz[2]};
+    }
+
     void readScene(SceneDesc& out) {
         need(in_.take('{'));
         unsigned seen = 0;
         std::string k;
         for (bool first = true; key(k, first); first = false) {
-            if (k == "name") {
+            if (k == "name"sv) {
                 once(seen, 1);
                 out.name = text();
-            } else if (k == "objects") {
+            } else if (k == "objects"sv) {
                 once(seen, 2);
                 need(in_.take('['));
                 static const std::string kTop;
+                // A long list is read in two halves, the second on a worker.
+                std::vector<ObjectDesc> tail;
+                std::future<bool> second;
+                const char* split = nullptr;
+                const char* close = nullptr;
+                if (in_.limit() - in_.position() >= static_cast<ptrdiff_t>(kSplitBytes))
+                    findSplit(in_.position() - 1, split, close);
+                if (split)
+                    second = std::async(std::launch::async, [this, split, close, &tail] {
+                        SceneStream rest(std::string_view(split + 1, static_cast<size_t>(close - split - 1)), ctx_);
+                        rest.objects_ = objects_;
+                        return rest.rootsToEnd(tail);
+                    });
                 for (bool f = true; item(f); f = false) {
                     out.roots.emplace_back();
                     object(out.roots.back(), &kTop, false, 3);
                     out.objectCount += out.roots.back().parsedCount;
+                    if (!split) continue;
+                    in_.skipSpace();
+                    if (in_.position() != split) continue;
+                    need(second.get());
+                    out.roots.reserve(out.roots.size() + tail.size());
+                    for (auto& r : tail) {
+                        out.objectCount += r.parsedCount;
+                        out.roots.push_back(std::move(r));
+                    }
+                    split = nullptr;
+                    in_.seek(close);
                 }
+                need(!split);  // the first half ended where the scan said
             } else {
                 throw GiveUp{};
             }
@@ -414,13 +472,60 @@ private:
         end();
     }
 
+    // Root objects separated by commas up to the end of the text: the
+    // second half of a scene's list.
+    bool rootsToEnd(std::vector<ObjectDesc>& out) {
+        try {
+            static const std::string kTop;
+            do {
+                in_.skipSpace();
+                out.emplace_back();
+                object(out.back(), &kTop, false, 3);
+            } while (in_.take(','));
+            end();
+            return true;
+        } catch (const GiveUp&) {
+        } catch (const SceneError&) {
+        } catch (const FieldError&) {
+        }
+        return false;
+    }
+
+    // Finds, from the '[' at `open`, a comma between two items past the
+    // middle of the list and the list's closing bracket, by brackets and
+    // strings alone; what lies between is checked when it is read. Leaves
+    // `split` null when there is none.
+    void findSplit(const char* open, const char*& split, const char*& close) const {
+        const char* end = in_.limit();
+        const char* middle = open + (end - open) / 2;
+        const char* comma = nullptr;
+        int depth = 0;
+        for (const char* p = open; p < end; ++p) {
+            const char c = *p;
+            if (c == '"') {
+                for (++p; p < end && *p != '"'; ++p)
+                    if (*p == '\\') ++p;
+                if (p >= end) return;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+            } else if (c == '}' || c == ']') {
+                if (--depth == 0) {
+                    if (comma) split = comma, close = p;
+                    return;
+                }
+            } else if (c == ',' && depth == 1 && !comma && p >= middle) {
+                comma = p;
+            }
+        }
+    }
+
     // One object at nesting `depth`. `parentPath` is null while the parent's
     // own path is not known yet (its name comes after its children, as in
     // documents written with sorted keys); places are then filled in by the
     // first ancestor whose path is known.
     void object(ObjectDesc& d, const std::string* parentPath, bool fileRoot, int depth) {
         need(depth <= kMaxJsonDepth && in_.take('{'));
-        need(++objects_ <= kMaxSceneObjects);
+        need(objects_->fetch_add(1) + 1 <= kMaxSceneObjects);
         enum : unsigned {
             kName = 1, kTag = 2, kLayer = 4, kActive = 8, kPosition = 16, kRotation = 32, kScale = 64,
             kDontDestroy = 128, kPrefab = 256, kComponents = 512, kChildren = 1024, kOverrides = 2048,
@@ -428,7 +533,8 @@ private:
         const bool rootOfPrefab = ctx_.prefabFile && fileRoot;
         unsigned seen = 0;
         std::string name, tag, prefab;
-        json layer, position, rotation, scale, overrides;
+        json layer, overrides;
+        Vector3 position, rotation, scale;
         bool active = true, dontDestroy = false;
         std::vector<PendingComponent> components;
         std::vector<ObjectDesc> children;
@@ -436,38 +542,38 @@ private:
         bool pathKnown = false;
         std::string k;
         for (bool first = true; key(k, first); first = false) {
-            if (k == "name") {
+            if (k == "name"sv) {
                 once(seen, kName);
                 name = text();
-            } else if (k == "tag") {
+            } else if (k == "tag"sv) {
                 once(seen, kTag);
                 tag = text();
-            } else if (k == "layer") {
+            } else if (k == "layer"sv) {
                 once(seen, kLayer);
                 layer = value(depth);
-            } else if (k == "active") {
+            } else if (k == "active"sv) {
                 once(seen, kActive);
                 need(in_.boolean(active));
-            } else if (k == "position") {
+            } else if (k == "position"sv) {
                 once(seen, kPosition);
-                position = value(depth);
-            } else if (k == "rotation") {
+                position = vector3(depth);
+            } else if (k == "rotation"sv) {
                 once(seen, kRotation);
-                rotation = value(depth);
-            } else if (k == "scale") {
+                rotation = vector3(depth);
+            } else if (k == "scale"sv) {
                 once(seen, kScale);
-                scale = value(depth);
-            } else if (k == "dontDestroyOnLoad") {
+                scale = vector3(depth);
+            } else if (k == "dontDestroyOnLoad"sv) {
                 once(seen, kDontDestroy);
                 need(in_.boolean(dontDestroy));
-            } else if (k == "prefab") {
+            } else if (k == "prefab"sv) {
                 once(seen, kPrefab);
                 prefab = text();
-            } else if (k == "components") {
+            } else if (k == "components"sv) {
                 once(seen, kComponents);
                 need(depth + 1 <= kMaxJsonDepth && in_.take('['));
                 for (bool f = true; item(f); f = false) component(components, depth + 2);
-            } else if (k == "children") {
+            } else if (k == "children"sv) {
                 once(seen, kChildren);
                 // The name settles the path unless a prefab's name is to be
                 // taken; with a prefab and no name yet, it is not known.
@@ -480,7 +586,7 @@ private:
                     children.emplace_back();
                     object(children.back(), pathKnown ? &path : nullptr, false, depth + 2);
                 }
-            } else if (k == "overrides") {
+            } else if (k == "overrides"sv) {
                 once(seen, kOverrides);
                 overrides = value(depth);
             } else {
@@ -494,8 +600,7 @@ private:
             // Its references move by the path, and the path must be known now.
             need(parentPath != nullptr);
             std::shared_ptr<const ObjectDesc> p = detail::loadPrefabDesc(prefab);
-            objects_ += p->parsedCount - 1;
-            need(objects_ <= kMaxSceneObjects);
+            need(objects_->fetch_add(p->parsedCount - 1) + p->parsedCount - 1 <= kMaxSceneObjects);
             d = *p;
         }
         if (seen & kName) d.name = std::move(name);
@@ -505,9 +610,9 @@ private:
             need(d.layer >= 0 && d.layer <= 31);
         }
         if (seen & kActive) d.active = active;
-        if (seen & kPosition) d.position = readVector(position, std::string(), "position");
-        if (seen & kRotation) d.rotation = readVector(rotation, std::string(), "rotation");
-        if (seen & kScale) d.scale = readVector(scale, std::string(), "scale");
+        if (seen & kPosition) d.position = position;
+        if (seen & kRotation) d.rotation = rotation;
+        if (seen & kScale) d.scale = scale;
         if (seen & kDontDestroy) d.dontDestroyOnLoad = dontDestroy;
         if (parentPath) {
             const std::string ownPath = rootOfPrefab ? std::string() : joinPath(*parentPath, d.name);
@@ -532,12 +637,15 @@ private:
     }
 
     // Places of the objects below `d` that were read before their path was known.
-    void fillPlaces(ObjectDesc& d, const std::string& path) {
+    void fillPlaces(ObjectDesc& d, std::string& path) {
+        const size_t base = path.size();
         for (auto& c : d.children) {
             if (!c.where.empty()) continue;
-            const std::string p = joinPath(path, c.name);
-            c.where = place(ctx_, p);
-            fillPlaces(c, p);
+            if (base > 0 && !c.name.empty()) path += '/';
+            path += c.name;
+            c.where = place(ctx_, path);
+            fillPlaces(c, path);
+            path.resize(base);
         }
     }
 
@@ -548,22 +656,26 @@ private:
         unsigned seen = 0;
         std::string k;
         for (bool first = true; key(k, first); first = false) {
-            if (k == "type") {
+            if (k == "type"sv) {
                 once(seen, 1);
                 typeName = text();
-            } else if (k == "enabled") {
+            } else if (k == "enabled"sv) {
                 once(seen, 2);
                 bool on = true;
                 need(in_.boolean(on));
                 c.enabled = on;
-            } else if (k == "fields") {
+            } else if (k == "fields"sv) {
                 once(seen, 4);
                 need(depth + 1 <= kMaxJsonDepth && in_.take('{'));
+                // Gathered in a list kept between components, then moved to one of the right size.
                 std::string f;
+                scratch_.clear();
                 for (bool ff = true; key(f, ff); ff = false) {
-                    for (const auto& earlier : c.fields) need(earlier.name != f);
-                    c.fields.push_back({f, value(depth + 1), ctx_.prefabFile, {}});
+                    for (const auto& earlier : scratch_) need(earlier.name != f);
+                    scratch_.push_back({f, value(depth + 1), ctx_.prefabFile, {}});
                 }
+                c.fields.reserve(scratch_.size());
+                for (auto& field : scratch_) c.fields.push_back(std::move(field));
             } else {
                 throw GiveUp{};
             }
@@ -599,7 +711,10 @@ private:
 
     detail::JsonCursor in_;
     const ParseContext& ctx_;
-    size_t objects_ = 0;
+    // Objects read so far, shared by both halves of a split list.
+    std::atomic<size_t> ownCount_{0};
+    std::atomic<size_t>* objects_ = &ownCount_;
+    std::vector<FieldDesc> scratch_;
 };
 
 std::string readText(const std::filesystem::path& file, const std::string& label) {

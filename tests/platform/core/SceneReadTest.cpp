@@ -151,6 +151,32 @@ TEST_F(SceneReadTest, TheQuickPathGivesTheDocumentPathsDescriptionOrError) {
     }
 }
 
+// Long lists are read in two halves: brackets, commas and escaped quotes
+// inside strings must not move the split, and an error in either half is
+// still the document path's.
+TEST_F(SceneReadTest, LongListsReadInTwoHalvesGiveTheSameDescriptionOrError) {
+    json objects = json::array();
+    for (int i = 0; i < 600; ++i)
+        objects.push_back({{"name", "R" + std::to_string(i) + " \"],{\\"},
+                           {"components", json::array({{{"type", "Holder"},
+                                                        {"fields", {{"label", std::string(40, '}') + ",[\""},
+                                                                    {"target", i > 0 ? json("R0 \"],{\\") : json(nullptr)}}}}})},
+                           {"children", json::array({{{"name", "C"}}})}});
+    const json scene = {{"name", "Long"}, {"objects", objects}};
+    json late = scene, early = scene;
+    late["objects"][590]["components"][0]["type"] = "Nope";
+    early["objects"][5]["layer"] = 99;
+    for (const json& doc : {scene, late, early}) {
+        const std::string text = doc.dump();
+        ASSERT_GT(text.size(), 64u * 1024u);
+        const auto [quick, document] = both(text);
+        EXPECT_EQ(quick, document);
+    }
+    const std::string broken = scene.dump().substr(0, scene.dump().size() - 3);
+    const auto [quick, document] = both(broken);
+    EXPECT_EQ(quick, document);
+}
+
 TEST_F(SceneReadTest, PrefabFilesReadQuicklyMatchTheDocumentPath) {
     for (const char* name : {"Turret", "Pair"}) {
         SCOPED_TRACE(name);
