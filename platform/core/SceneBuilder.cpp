@@ -20,6 +20,7 @@ struct SceneBuilder::Pending {
     std::unordered_map<const GameObject*, GameObject*> cloneMap;
     size_t created = 0;
     size_t applied = 0;
+    std::vector<signed char> behaviourTypes;  // by TypeInfo::index: -1 not known yet
 
     void flatten(const ObjectDesc& d, int parent) {
         const int me = static_cast<int>(items.size());
@@ -90,6 +91,8 @@ void SceneBuilder::Pending::create(Item& item) {
     } else {
         roots.push_back(&g);
     }
+    item.components.reserve(d.components.size());
+    g.components_.reserve(1 + d.components.size());
     for (const ComponentDesc& cd : d.components) {
         if (cd.type->type == typeid(Transform)) {
             item.components.push_back(&t);
@@ -98,7 +101,11 @@ void SceneBuilder::Pending::create(Item& item) {
         std::unique_ptr<Component> c = cd.type->factory();
         c->gameObject_ = &g;
         c->type_ = cd.type;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->enabled_ = cd.enabled;
+        // Whether a type is a behaviour is asked once per type, not per component.
+        if (cd.type->index >= behaviourTypes.size()) behaviourTypes.resize(cd.type->index + 1, -1);
+        signed char& known = behaviourTypes[cd.type->index];
+        if (known < 0) known = dynamic_cast<Behaviour*>(c.get()) != nullptr;
+        if (known) static_cast<Behaviour*>(c.get())->enabled_ = cd.enabled;
         item.components.push_back(c.get());
         g.components_.push_back(std::move(c));
     }
@@ -135,6 +142,8 @@ void SceneBuilder::Pending::mapClone() {
 
 SceneBuilder::SceneBuilder(std::shared_ptr<const SceneDesc> scene) : p_(std::make_unique<Pending>()) {
     p_->scene = std::move(scene);
+    p_->items.reserve(p_->scene->objectCount);
+    p_->objects.reserve(p_->scene->objectCount);
     for (const auto& r : p_->scene->roots) p_->flatten(r, -1);
 }
 
