@@ -322,7 +322,8 @@ using namespace std::string_view_literals;
 
 class SceneStream {
 public:
-    SceneStream(std::string_view text, const ParseContext& ctx) : in_(text.data(), text.data() + text.size()), ctx_(ctx) {}
+    SceneStream(std::string_view text, const ParseContext& ctx, bool twoThreads = false)
+        : in_(text.data(), text.data() + text.size()), ctx_(ctx), twoThreads_(twoThreads) {}
 
     bool scene(SceneDesc& out) {
         try {
@@ -439,7 +440,7 @@ private:
                 std::future<bool> second;
                 const char* split = nullptr;
                 const char* close = nullptr;
-                if (in_.limit() - in_.position() >= static_cast<ptrdiff_t>(kSplitBytes))
+                if (twoThreads_ && in_.limit() - in_.position() >= static_cast<ptrdiff_t>(kSplitBytes))
                     findSplit(in_.position() - 1, split, close);
                 if (split)
                     second = std::async(std::launch::async, [this, split, close, &tail] {
@@ -711,6 +712,7 @@ private:
 
     detail::JsonCursor in_;
     const ParseContext& ctx_;
+    bool twoThreads_ = false;
     // Objects read so far, shared by both halves of a split list.
     std::atomic<size_t> ownCount_{0};
     std::atomic<size_t>* objects_ = &ownCount_;
@@ -849,11 +851,11 @@ SceneDesc parseSceneFile(const std::filesystem::path& file) {
     return parseSceneFile(file, spent);
 }
 
-SceneDesc parseSceneFile(const std::filesystem::path& file, nlohmann::json& spent) {
+SceneDesc parseSceneFile(const std::filesystem::path& file, nlohmann::json& spent, bool twoThreads) {
     const std::string label = "scenes/" + file.filename().string();
     const std::string text = readText(file, label);
     SceneDesc scene;
-    if (!SceneStream(text, ParseContext{label, false}).scene(scene)) {
+    if (!SceneStream(text, ParseContext{label, false}, twoThreads).scene(scene)) {
         spent = parseText(text, label);
         scene = parseScene(std::move(spent), label);
     }

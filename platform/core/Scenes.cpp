@@ -196,7 +196,11 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
     EngineImpl* releaser = load->deterministic ? &e : nullptr;
     load->parsing = std::async(load->deterministic ? std::launch::deferred : std::launch::async,
                                [file = e.sceneFile(*resolved), releaser] {
-                                   if (!releaser) return std::make_shared<const SceneDesc>(parseSceneFile(file));
+                                   // Beside the frames, one thread: a second would take the frames' core.
+                                   if (!releaser) {
+                                       nlohmann::json spent;
+                                       return std::make_shared<const SceneDesc>(parseSceneFile(file, spent, false));
+                                   }
                                    SpentLoad spent{std::make_unique<nlohmann::json>(), nullptr};
                                    auto desc = std::make_shared<const SceneDesc>(parseSceneFile(file, *spent.doc));
                                    releaseLater(*releaser, std::move(spent));
