@@ -143,8 +143,10 @@ struct AsyncLoad {
     std::shared_ptr<AsyncOperation> op;
     std::string scene;
     int index = -1;
-    std::future<std::shared_ptr<const SceneDesc>> parsing;
+    // The scene read and laid out for building (off the main thread in a window).
+    std::future<std::unique_ptr<SceneBuilder>> parsing;
     bool deterministic = false;
+    bool built = false;  // in a window: built, to be switched in the next frame
     std::unique_ptr<SceneBuilder> builder;
 };
 
