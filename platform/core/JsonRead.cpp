@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <istream>
+#include <vector>
 
 namespace vt {
 
@@ -156,20 +157,34 @@ bool detail::JsonCursor::object(json& out, int depth) {
     }
 }
 
+namespace {
+// Items of the arrays being read on this thread, innermost last: each array
+// is made once at its full size instead of growing item by item.
+thread_local std::vector<json> t_items;
+}  // namespace
+
 bool detail::JsonCursor::array(json& out, int depth) {
     if (depth > kMaxJsonDepth) return false;
     ++p_;
-    out = json::array();
-    auto& items = *out.get_ptr<json::array_t*>();
     skipSpace();
     if (p_ != end_ && *p_ == ']') {
         ++p_;
+        out = json::array();
         return true;
     }
+    std::vector<json>& items = t_items;
+    const size_t base = items.size();
+    struct Trim {
+        std::vector<json>& items;
+        size_t base;
+        ~Trim() { items.resize(base); }
+    } trim{items, base};
     for (;;) {
         skipSpace();
-        items.emplace_back();
-        if (!value(items.back(), depth)) return false;
+        // Read aside: arrays inside it use the same list and may move it.
+        json item;
+        if (!value(item, depth)) return false;
+        items.push_back(std::move(item));
         skipSpace();
         if (p_ == end_) return false;
         if (*p_ == ',') {
@@ -178,6 +193,8 @@ bool detail::JsonCursor::array(json& out, int depth) {
         }
         if (*p_ != ']') return false;
         ++p_;
+        const auto first = items.begin() + static_cast<ptrdiff_t>(base);
+        out = json::array_t(std::make_move_iterator(first), std::make_move_iterator(items.end()));
         return true;
     }
 }

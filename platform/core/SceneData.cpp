@@ -1,6 +1,8 @@
 #include "platform/core/SceneData.h"
 
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -493,29 +495,57 @@ private:
     }
 
     // Finds, from the '[' at `open`, a comma between two items past the
-    // middle of the list and the list's closing bracket, by brackets and
-    // strings alone; what lies between is checked when it is read. Leaves
-    // `split` null when there is none.
+    // middle of the list, by brackets and strings alone, and takes the list
+    // to end where the scene does (its last key). Either guess is checked
+    // when the halves are read: the first must end at the comma, the second
+    // at the end of the list. Leaves `split` null when there is none.
     void findSplit(const char* open, const char*& split, const char*& close) const {
         const char* end = in_.limit();
-        const char* middle = open + (end - open) / 2;
-        const char* comma = nullptr;
+        const char* last = end;
+        const auto back = [&](char c) {
+            while (last > open && (last[-1] == ' ' || last[-1] == '\n' || last[-1] == '\r' || last[-1] == '\t')) --last;
+            if (last == open || last[-1] != c) return false;
+            --last;
+            return true;
+        };
+        if (!back('}') || !back(']')) return;
+        const char* middle = open + (last - open) / 2;
+        static const auto kinds = [] {
+            std::array<unsigned char, 256> k{};
+            k['"'] = 1;
+            k['{'] = k['['] = 2;
+            k['}'] = k[']'] = 3;
+            k[','] = 4;
+            return k;
+        }();
         int depth = 0;
-        for (const char* p = open; p < end; ++p) {
-            const char c = *p;
-            if (c == '"') {
-                for (++p; p < end && *p != '"'; ++p)
-                    if (*p == '\\') ++p;
-                if (p >= end) return;
-            } else if (c == '{' || c == '[') {
-                ++depth;
-            } else if (c == '}' || c == ']') {
-                if (--depth == 0) {
-                    if (comma) split = comma, close = p;
-                    return;
+        for (const char* p = open; p < last; ++p) {
+            switch (kinds[static_cast<unsigned char>(*p)]) {
+                case 0: break;
+                case 1: {
+                    // To the closing quote: one not escaped by an odd run of backslashes.
+                    const char* q = p + 1;
+                    for (;;) {
+                        q = static_cast<const char*>(std::memchr(q, '"', static_cast<size_t>(last - q)));
+                        if (!q) return;
+                        const char* b = q;
+                        while (b > p + 1 && b[-1] == '\\') --b;
+                        if ((q - b) % 2 == 0) break;
+                        ++q;
+                    }
+                    p = q;
+                    break;
                 }
-            } else if (c == ',' && depth == 1 && !comma && p >= middle) {
-                comma = p;
+                case 2: ++depth; break;
+                case 3:
+                    if (--depth <= 0) return;  // the list ended before its middle
+                    break;
+                default:
+                    if (depth == 1 && p >= middle) {
+                        split = p;
+                        close = last;
+                        return;
+                    }
             }
         }
     }
