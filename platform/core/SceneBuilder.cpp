@@ -21,6 +21,16 @@ struct SceneBuilder::Pending {
     size_t created = 0;
     size_t applied = 0;
     std::vector<signed char> behaviourTypes;  // by TypeInfo::index: -1 not known yet
+    // The new roots by name, made at the first reference resolved (all objects exist by then).
+    std::unordered_map<std::string_view, std::vector<GameObject*>> rootIndex;
+    bool rootIndexMade = false;
+    const std::unordered_map<std::string_view, std::vector<GameObject*>>& rootsByName() {
+        if (!rootIndexMade) {
+            for (GameObject* r : roots) rootIndex[r->name].push_back(r);
+            rootIndexMade = true;
+        }
+        return rootIndex;
+    }
 
     void flatten(const ObjectDesc& d, int parent) {
         const int me = static_cast<int>(items.size());
@@ -39,11 +49,11 @@ namespace {
 // objects and land on their copies.
 class BuildContext final : public ResolveContext {
 public:
-    BuildContext(const SceneBuilder::Pending& p, bool relative) : p_(p), relative_(relative) {}
+    BuildContext(SceneBuilder::Pending& p, bool relative) : p_(p), relative_(relative) {}
     GameObject* object(std::string_view path) const override;
 
 private:
-    const SceneBuilder::Pending& p_;
+    SceneBuilder::Pending& p_;
     bool relative_;
 };
 
@@ -64,11 +74,12 @@ GameObject* BuildContext::object(std::string_view path) const {
     }
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    for (GameObject* r : p_.roots) {
-        if (r->name != first) continue;
-        if (slash == std::string_view::npos) return r;
-        if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->gameObject();
-    }
+    const auto found = p_.rootsByName().find(first);
+    if (found != p_.rootsByName().end())
+        for (GameObject* r : found->second) {  // in scene order, as a walk over the roots finds them
+            if (slash == std::string_view::npos) return r;
+            if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->gameObject();
+        }
     return detail::findLive(path, false);  // objects kept from the previous scene
 }
 
