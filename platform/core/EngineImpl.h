@@ -271,6 +271,9 @@ template <class F> void guarded(Component& c, const char* hook, F&& f) {
 namespace detail {
 void clearPrefabCache();
 std::shared_ptr<const ObjectDesc> loadPrefabDesc(const std::string& name);
+// Scene and prefab files the quick reader gave to the document reader (bad
+// or unusual ones), since the process started.
+size_t scenesReadByDocument();
 }  // namespace detail
 
 }  // namespace vt

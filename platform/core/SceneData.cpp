@@ -370,7 +370,7 @@ private:
     // The next key of an object (after its '{' or a ','), or false at its end.
     bool key(std::string& k, bool first) {
         if (first) {
-            if (in_.next() == '}') return in_.take('}');
+            if (in_.take('}')) return false;  // {}
         } else {
             if (in_.take('}')) return false;
             need(in_.take(','));
@@ -765,6 +765,8 @@ json parseText(const std::string& text, const std::string& label) {
     }
 }
 
+std::atomic<size_t> g_readByDocument{0};
+
 // Parsed prefabs by name; the asynchronous loader reads them from its worker.
 struct PrefabCache {
     std::mutex mutex;
@@ -803,6 +805,7 @@ std::shared_ptr<const ObjectDesc> detail::loadPrefabDesc(const std::string& name
     const ParseContext ctx{label, true};
     auto parsed = std::make_shared<ObjectDesc>();
     if (!SceneStream(text, ctx).prefab(*parsed)) {
+        ++g_readByDocument;
         json doc = parseText(text, label);
         *parsed = parseObject(doc, ctx, "", true);
     }
@@ -811,6 +814,8 @@ std::shared_ptr<const ObjectDesc> detail::loadPrefabDesc(const std::string& name
     cache.descs[name] = desc;
     return desc;
 }
+
+size_t detail::scenesReadByDocument() { return g_readByDocument.load(); }
 
 void detail::clearPrefabCache() {
     auto& cache = prefabCache();
@@ -886,6 +891,7 @@ SceneDesc parseSceneFile(const std::filesystem::path& file, nlohmann::json& spen
     const std::string text = readText(file, label);
     SceneDesc scene;
     if (!SceneStream(text, ParseContext{label, false}, twoThreads).scene(scene)) {
+        ++g_readByDocument;
         spent = parseText(text, label);
         scene = parseScene(std::move(spent), label);
     }
