@@ -165,7 +165,7 @@ BENCHMARK(BM_SceneLoadAsyncHeadless)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_SceneLoadAsyncWindowed(benchmark::State& state) {
     auto engine = makeEngine(false);
     engine->loadSceneNow("Empty");
-    double buildFrames = 0, worst = 0;
+    double buildFrames = 0, worst = 0, worstBuild = 0, worstSwitch = 0, worstAfter = 0;
     for (auto _ : state) {
         const auto begin = Clock::now();
         auto op = SceneManager::loadSceneAsync("Big");
@@ -173,10 +173,17 @@ void BM_SceneLoadAsyncWindowed(benchmark::State& state) {
         while (!op->isDone && n < 10000000) {
             const auto t = Clock::now();
             engine->runFrame();
-            worst = std::max(worst, secondsSince(t));
+            const double s = secondsSince(t);
+            worst = std::max(worst, s);
+            if (op->isDone) worstSwitch = std::max(worstSwitch, s);
+            else if (op->progress >= 0.1f) worstBuild = std::max(worstBuild, s);
             buildFrames += op->progress >= 0.1f;  // past 0.05: the worker has handed over the document
             ++n;
         }
+        // The frame after the switch runs start() of every new behaviour.
+        const auto t = Clock::now();
+        engine->runFrame();
+        worstAfter = std::max(worstAfter, secondsSince(t));
         state.SetIterationTime(secondsSince(begin));
         if (op->failed || !op->isDone) {
             state.SkipWithError("async load of Big failed");
@@ -185,7 +192,11 @@ void BM_SceneLoadAsyncWindowed(benchmark::State& state) {
         engine->loadSceneNow("Empty");
     }
     state.counters["build_frames"] = buildFrames / static_cast<double>(state.iterations());
-    state.counters["max_frame_ms"] = worst * 1e3;
+    state.counters["max_frame_ms"] = std::max(worst, worstAfter) * 1e3;
+    // Where the worst frames are: building, the switch, the frame after it.
+    state.counters["max_build_frame_ms"] = worstBuild * 1e3;
+    state.counters["switch_frame_ms"] = worstSwitch * 1e3;
+    state.counters["after_switch_ms"] = worstAfter * 1e3;
 }
 BENCHMARK(BM_SceneLoadAsyncWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

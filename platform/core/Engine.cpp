@@ -304,6 +304,9 @@ void EngineImpl::wakeTree(GameObject& root) {
 
 std::vector<GameObject*> EngineImpl::adopt(std::vector<std::unique_ptr<GameObject>> objects, Transform* parent) {
     std::vector<GameObject*> newRoots;
+    // A whole scene at once grows the list once; spawns keep its doubling.
+    if (const size_t need = owned.size() + objects.size(); need > owned.capacity())
+        owned.reserve(std::max(need, 2 * owned.capacity()));
     for (auto& o : objects) {
         GameObject* g = o.get();
         g->attached_ = true;

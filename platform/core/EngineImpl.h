@@ -143,8 +143,10 @@ struct AsyncLoad {
     std::shared_ptr<AsyncOperation> op;
     std::string scene;
     int index = -1;
-    std::future<std::shared_ptr<const SceneDesc>> parsing;
+    // The scene read and laid out for building (off the main thread in a window).
+    std::future<std::unique_ptr<SceneBuilder>> parsing;
     bool deterministic = false;
+    bool built = false;  // in a window: built, to be switched in the next frame
     std::unique_ptr<SceneBuilder> builder;
 };
 
@@ -269,6 +271,9 @@ template <class F> void guarded(Component& c, const char* hook, F&& f) {
 namespace detail {
 void clearPrefabCache();
 std::shared_ptr<const ObjectDesc> loadPrefabDesc(const std::string& name);
+// Scene and prefab files the quick reader gave to the document reader (bad
+// or unusual ones), since the process started.
+size_t scenesReadByDocument();
 }  // namespace detail
 
 }  // namespace vt

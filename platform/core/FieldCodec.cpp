@@ -46,12 +46,13 @@ nlohmann::json detail::refToJson(const Object* target) {
 
 GameObject& detail::resolveObject(const nlohmann::json& j, const ResolveContext& ctx, std::string* componentType) {
     if (!j.is_string()) wrongType("a reference path", j);
-    const std::string text = j.get<std::string>();
+    // Read in place: a scene load resolves thousands of these.
+    const std::string_view text = j.get_ref<const std::string&>();
     const size_t hash = text.find('#');
-    const std::string path = text.substr(0, hash);
-    if (componentType) *componentType = hash == std::string::npos ? std::string() : text.substr(hash + 1);
+    const std::string_view path = text.substr(0, hash);
+    if (componentType) componentType->assign(hash == std::string_view::npos ? std::string_view() : text.substr(hash + 1));
     GameObject* g = ctx.object(path);
-    if (!g) throw FieldError("dangling reference: no object at '" + path + "'");
+    if (!g) throw FieldError("dangling reference: no object at '" + std::string(path) + "'");
     return *g;
 }
 

@@ -20,6 +20,17 @@ struct SceneBuilder::Pending {
     std::unordered_map<const GameObject*, GameObject*> cloneMap;
     size_t created = 0;
     size_t applied = 0;
+    std::vector<signed char> behaviourTypes;  // by TypeInfo::index: -1 not known yet
+    // The new roots by name, made at the first reference resolved (all objects exist by then).
+    std::unordered_map<std::string_view, std::vector<GameObject*>> rootIndex;
+    bool rootIndexMade = false;
+    const std::unordered_map<std::string_view, std::vector<GameObject*>>& rootsByName() {
+        if (!rootIndexMade) {
+            for (GameObject* r : roots) rootIndex[r->name].push_back(r);
+            rootIndexMade = true;
+        }
+        return rootIndex;
+    }
 
     void flatten(const ObjectDesc& d, int parent) {
         const int me = static_cast<int>(items.size());
@@ -38,11 +49,11 @@ namespace {
 // objects and land on their copies.
 class BuildContext final : public ResolveContext {
 public:
-    BuildContext(const SceneBuilder::Pending& p, bool relative) : p_(p), relative_(relative) {}
+    BuildContext(SceneBuilder::Pending& p, bool relative) : p_(p), relative_(relative) {}
     GameObject* object(std::string_view path) const override;
 
 private:
-    const SceneBuilder::Pending& p_;
+    SceneBuilder::Pending& p_;
     bool relative_;
 };
 
@@ -63,11 +74,12 @@ GameObject* BuildContext::object(std::string_view path) const {
     }
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    for (GameObject* r : p_.roots) {
-        if (r->name != first) continue;
-        if (slash == std::string_view::npos) return r;
-        if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->gameObject();
-    }
+    const auto found = p_.rootsByName().find(first);
+    if (found != p_.rootsByName().end())
+        for (GameObject* r : found->second) {  // in scene order, as a walk over the roots finds them
+            if (slash == std::string_view::npos) return r;
+            if (Transform* t = r->transform().find(path.substr(slash + 1))) return &t->gameObject();
+        }
     return detail::findLive(path, false);  // objects kept from the previous scene
 }
 
@@ -90,6 +102,8 @@ void SceneBuilder::Pending::create(Item& item) {
     } else {
         roots.push_back(&g);
     }
+    item.components.reserve(d.components.size());
+    g.components_.reserve(1 + d.components.size());
     for (const ComponentDesc& cd : d.components) {
         if (cd.type->type == typeid(Transform)) {
             item.components.push_back(&t);
@@ -98,7 +112,11 @@ void SceneBuilder::Pending::create(Item& item) {
         std::unique_ptr<Component> c = cd.type->factory();
         c->gameObject_ = &g;
         c->type_ = cd.type;
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->enabled_ = cd.enabled;
+        // Whether a type is a behaviour is asked once per type, not per component.
+        if (cd.type->index >= behaviourTypes.size()) behaviourTypes.resize(cd.type->index + 1, -1);
+        signed char& known = behaviourTypes[cd.type->index];
+        if (known < 0) known = dynamic_cast<Behaviour*>(c.get()) != nullptr;
+        if (known) static_cast<Behaviour*>(c.get())->enabled_ = cd.enabled;
         item.components.push_back(c.get());
         g.components_.push_back(std::move(c));
     }
@@ -135,6 +153,8 @@ void SceneBuilder::Pending::mapClone() {
 
 SceneBuilder::SceneBuilder(std::shared_ptr<const SceneDesc> scene) : p_(std::make_unique<Pending>()) {
     p_->scene = std::move(scene);
+    p_->items.reserve(p_->scene->objectCount);
+    p_->objects.reserve(p_->scene->objectCount);
     for (const auto& r : p_->scene->roots) p_->flatten(r, -1);
 }
 

@@ -69,11 +69,13 @@ struct SceneDesc {
     size_t objectCount = 0;
 };
 
-// Reads assets/scenes/<name>.json with every prefab expanded.
+// Reads assets/scenes/<name>.json with every prefab expanded; a long scene
+// is read by two threads.
 SceneDesc parseSceneFile(const std::filesystem::path& file);
 // The same, leaving what is left of the parsed document in `spent`, for the
-// caller to free where it costs no frame time.
-SceneDesc parseSceneFile(const std::filesystem::path& file, nlohmann::json& spent);
+// caller to free where it costs no frame time. `twoThreads` false keeps a
+// read that already runs beside the frames to its one thread.
+SceneDesc parseSceneFile(const std::filesystem::path& file, nlohmann::json& spent, bool twoThreads = true);
 SceneDesc parseScene(const nlohmann::json& doc, const std::string& fileLabel);
 SceneDesc parseScene(nlohmann::json&& doc, const std::string& fileLabel);  // takes the values out of doc
 // A prefab document: one object tree whose references are relative to its root.

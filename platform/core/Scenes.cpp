@@ -196,11 +196,17 @@ std::shared_ptr<AsyncOperation> SceneManager::loadSceneAsync(std::string_view na
     EngineImpl* releaser = load->deterministic ? &e : nullptr;
     load->parsing = std::async(load->deterministic ? std::launch::deferred : std::launch::async,
                                [file = e.sceneFile(*resolved), releaser] {
-                                   if (!releaser) return std::make_shared<const SceneDesc>(parseSceneFile(file));
+                                   // Beside the frames, one thread: a second would take the frames' core.
+                                   // The builder's list of objects is made here too, off the frames.
+                                   if (!releaser) {
+                                       nlohmann::json spent;
+                                       return std::make_unique<SceneBuilder>(
+                                           std::make_shared<const SceneDesc>(parseSceneFile(file, spent, false)));
+                                   }
                                    SpentLoad spent{std::make_unique<nlohmann::json>(), nullptr};
                                    auto desc = std::make_shared<const SceneDesc>(parseSceneFile(file, *spent.doc));
                                    releaseLater(*releaser, std::move(spent));
-                                   return desc;
+                                   return std::make_unique<SceneBuilder>(std::move(desc));
                                });
     e.asyncLoad = std::move(load);
     return op;
@@ -230,15 +236,21 @@ void EngineImpl::stepAsyncLoad() {
                 a.op->progress = 0.05f;
                 return;
             }
-            a.builder = std::make_unique<SceneBuilder>(a.parsing.get());
+            a.builder = a.parsing.get();
         }
         bool done = false;
         if (a.deterministic) {
             done = a.builder->step(kHeadlessBuildStep);
+        } else if (a.built) {
+            done = true;
         } else {
             constexpr auto kBudget = std::chrono::milliseconds(2);
             const auto start = std::chrono::steady_clock::now();
             while (!done && std::chrono::steady_clock::now() - start < kBudget) done = a.builder->step(32);
+            // Switching in is the longest part: it gets a frame without building.
+            a.built = done;
+            a.op->progress = 0.1f + 0.8f * a.builder->progress();
+            return;
         }
         a.op->progress = 0.1f + 0.8f * a.builder->progress();
         if (!done || !a.op->allowSceneActivation) return;
@@ -249,9 +261,11 @@ void EngineImpl::stepAsyncLoad() {
     auto op = a.op;
     auto objects = a.builder->take();
     const std::string name = a.scene;
-    releaseLater(*this, SpentLoad{nullptr, std::move(a.builder)});
+    auto spent = std::move(a.builder);
     asyncLoad.reset();
     switchTo(name, std::move(objects));
+    // Freed after the switch: freeing beside it would slow it.
+    releaseLater(*this, SpentLoad{nullptr, std::move(spent)});
     op->progress = 1.f;
     op->isDone = true;
 }

@@ -60,8 +60,17 @@ Font::~Font() = default;
 Font Font::fromFile(const std::filesystem::path& file) {
     Font font;
     auto face = std::make_unique<Face>();
-    std::ifstream in(file, std::ios::binary);
-    if (in) face->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read in one go: through stream iterators, byte by byte, the font took
+    // a few milliseconds of the first frame.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (in) {
+        const std::streamoff size = in.tellg();
+        if (size > 0) {
+            face->data.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) face->data.clear();
+        }
+    }
     if (face->data.empty()) {
         font.error_ = "cannot read the font file " + file.string();
     } else {

@@ -2,6 +2,7 @@
 // seconds without an error in the log.
 
 #include "ScenarioSupport.h"
+#include "platform/core/EngineImpl.h"
 
 namespace vt::test {
 namespace {
@@ -11,6 +12,7 @@ class ShippedScenes : public Scenario {};
 TEST_F(ShippedScenes, EveryBuiltSceneLoadsAndRunsWithoutErrors) {
     const int count = SceneManager::sceneCountInBuildSettings();
     ASSERT_GT(count, 0);
+    const size_t slowReads = detail::scenesReadByDocument();
     for (int i = 0; i < count; ++i) {
         const std::string name = SceneManager::sceneNameAt(i);
         SCOPED_TRACE(name);
@@ -20,6 +22,8 @@ TEST_F(ShippedScenes, EveryBuiltSceneLoadsAndRunsWithoutErrors) {
         for (const auto& line : Log::since(before))
             EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
+    // Nothing shipped is unusual enough to need the slower document reader.
+    EXPECT_EQ(detail::scenesReadByDocument(), slowReads);
 }
 
 }  // namespace

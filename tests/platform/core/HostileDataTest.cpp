@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/core/Core.h"
 #include "platform/core/FieldCodec.h"
@@ -59,6 +60,7 @@ TEST(HostileJsonTest, QuickReaderGivesTheLibrarysDocumentOrError) {
         " {\"b\" : [1, -2, 3.5, true, false, null],\n\t\"a\":\"x\"}\r\n", "[]", "{}", "\"\"", "[[],{}]",
         "\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\u20ac\\ud83d\\ude00\"", "\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x7f\"",
         "[0,-0,-0.0,1e5,1E+5,1.5e-3,0.1,123456789.123456789]",
+        "[[1,[2,3,[4,5,6,7,8,9,[10,11,12,13,14,15,16,17]]],18],[[[19]],{\"a\":[20,[21,22]]}],23]",
         "[18446744073709551615,18446744073709551616,-9223372036854775808,-9223372036854775809,1e-400]",
         "{\"a\":1,\"a\":2}", "\xef\xbb\xbf{\"bom\":1}", nested(64), nested(65),
         // Not JSON.
@@ -68,11 +70,14 @@ TEST(HostileJsonTest, QuickReaderGivesTheLibrarysDocumentOrError) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
         std::string quick, library;
-        try {
-            quick = readJson(std::string_view(text)).dump();
-        } catch (const JsonReadError& e) {
-            quick = std::string("error: ") + e.what();
-        }
+        // On a fresh thread: the reader's per-thread lists start empty and grow while it reads.
+        std::thread([&] {
+            try {
+                quick = readJson(std::string_view(text)).dump();
+            } catch (const JsonReadError& e) {
+                quick = std::string("error: ") + e.what();
+            }
+        }).join();
         try {
             std::istringstream in(text);
             library = readJson(in).dump();
