@@ -214,7 +214,14 @@ bool WindowSession::frame() {
         if (muted_) setMuted(true);
         if (report_) report_->markStartup("sound open", secondsSinceProcessStart());
     }
-    if (!options_.fixedStep) std::this_thread::sleep_until(start + budget_);
+    if (!options_.fixedStep) {
+        // Frames are due on a grid of the budget, so a late wake-up is taken
+        // off the next sleep rather than added to every frame (which held
+        // 59 fps, not 60). A frame far behind the grid starts it afresh
+        // instead of rushing the ones after it.
+        nextStart_ = start - nextStart_ > budget_ ? start + budget_ : nextStart_ + budget_;
+        std::this_thread::sleep_until(nextStart_);
+    }
     return true;
 }
 
