@@ -329,8 +329,13 @@ void Renderer::render() {
         view.shadowEveryOtherFrame = r.toWindow && step.shadowMapSize != kFullShadows;
         r.scene->draw(view, live<MeshRenderer>(), live<ParticleSystem>(), r.stats);
         r.stats.resolutionScale = scaled ? static_cast<float>(h) / static_cast<float>(vp.height) : 1.f;
-        if (r.toWindow) r.scene3d->copyToWindow(vp, r.window->drawableHeight());
-        else if (scaled) r.scene3d->copyTo(*r.target);
+        if (r.toWindow) {
+            r.scene3d->copyToWindow(vp, r.window->drawableHeight());
+            // Starts the copy's rasterising now, alongside the UI's layout, instead of at the swap.
+            glFlush();
+        } else if (scaled) {
+            r.scene3d->copyTo(*r.target);
+        }
     } else {
         bindOutput();
         glClearColor(0, 0, 0, 1);
