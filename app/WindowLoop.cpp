@@ -31,6 +31,7 @@ bool boundReached(const WindowRunOptions& o, int64_t frames) {
     return o.seconds && static_cast<double>(Time::unscaledTime()) + kTimeEpsilon >= *o.seconds;
 }
 
+// Where the window was left, and the automatic quality it had settled at.
 constexpr const char* kGeometryFile = "window.json";
 constexpr auto kGeometrySaveEvery = std::chrono::seconds(1);
 
@@ -60,6 +61,25 @@ void readGeometry(const std::filesystem::path& file, WindowOptions& wo) {
     }
 }
 
+// The automatic quality a shown window settled at last time (see saveGeometry).
+std::optional<QualityStep> readSettledQuality(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    try {
+        const nlohmann::json g = nlohmann::json::parse(in);
+        if (!g.contains("quality") || !g["quality"].is_object()) return std::nullopt;
+        const nlohmann::json& q = g["quality"];
+        if (!q.contains("scale") || !q["scale"].is_number() || !q.contains("shadows") || !q["shadows"].is_number_integer())
+            return std::nullopt;
+        const auto scale = q["scale"].get<double>();
+        const int shadows = q["shadows"].get<int>();
+        if (!(scale >= 0.5 && scale <= 1.0) || shadows < -1 || shadows > 16384) return std::nullopt;
+        return QualityStep{static_cast<float>(scale), shadows};
+    } catch (const std::exception&) {
+        return std::nullopt;  // readGeometry has said so
+    }
+}
+
 }  // namespace
 
 void WindowSession::saveGeometry() {
@@ -75,6 +95,8 @@ void WindowSession::saveGeometry() {
         if (!g.is_object()) g = nlohmann::json::object();
     }
     g["fullscreen"] = window_->fullscreen();
+    const QualityStep step = app_.engine().system<Renderer>().automaticStep();
+    g["quality"] = {{"scale", step.scale}, {"shadows", step.shadowMapSize}};
     // A fullscreen window's size is the screen's: keep the windowed one for when it comes back.
     if (!window_->fullscreen()) {
         g["width"] = window_->width();
@@ -113,6 +135,9 @@ WindowSession::WindowSession(GameApp& app, const WindowRunOptions& o) : app_(app
         // Tests' hidden windows keep their given size: what the player left applies to real windows only.
         if (!o.hidden) readGeometry(app.options().dataDir / kGeometryFile, wo);
         window_ = &renderer.openWindow(wo);
+        if (!o.hidden) {
+            if (const auto step = readSettledQuality(app.options().dataDir / kGeometryFile)) renderer.startAutomaticAt(*step);
+        }
         windowOpen = secondsSinceProcessStart();
     } catch (const WindowError& e) {
         Log::error("{}", e.what());
@@ -189,7 +214,14 @@ bool WindowSession::frame() {
         if (muted_) setMuted(true);
         if (report_) report_->markStartup("sound open", secondsSinceProcessStart());
     }
-    if (!options_.fixedStep) std::this_thread::sleep_until(start + budget_);
+    if (!options_.fixedStep) {
+        // Frames are due on a grid of the budget, so a late wake-up is taken
+        // off the next sleep rather than added to every frame (which held
+        // 59 fps, not 60). A frame far behind the grid starts it afresh
+        // instead of rushing the ones after it.
+        nextStart_ = start - nextStart_ > budget_ ? start + budget_ : nextStart_ + budget_;
+        std::this_thread::sleep_until(nextStart_);
+    }
     return true;
 }
 

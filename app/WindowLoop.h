@@ -66,6 +66,7 @@ private:
     Window* window_ = nullptr;
     std::chrono::steady_clock::duration budget_{};
     std::chrono::steady_clock::time_point last_{};
+    std::chrono::steady_clock::time_point nextStart_{};  // the frame rate's grid: when the next frame is due
     int64_t frames_ = 0;
     bool finished_ = false;
     bool muted_ = false;

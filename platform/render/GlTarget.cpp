@@ -6,6 +6,18 @@
 
 namespace vt {
 
+namespace {
+
+// Same size, or exactly twice it each way: each source pixel covers whole
+// pixels, and a software GL filters a full-screen copy smoothly for about
+// half again the cost of picking the nearest pixel.
+GLenum scaleFilter(int fromWidth, int fromHeight, int toWidth, int toHeight) {
+    const bool whole = (toWidth == fromWidth && toHeight == fromHeight) || (toWidth == 2 * fromWidth && toHeight == 2 * fromHeight);
+    return whole ? GL_NEAREST : GL_LINEAR;
+}
+
+}  // namespace
+
 GlTarget::GlTarget() : fbo_(gl::makeFramebuffer()), color_(gl::makeTexture()), depth_(gl::makeRenderbuffer()) {}
 
 void GlTarget::bind(int width, int height) {
@@ -45,7 +57,8 @@ void GlTarget::present(ViewportRect where, int drawableWidth, int drawableHeight
 void GlTarget::copyTo(GlTarget& other) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.fbo_.get());
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT,
+                      scaleFilter(width_, height_, other.width_, other.height_));
     glBindFramebuffer(GL_FRAMEBUFFER, other.fbo_.get());
     glViewport(0, 0, other.width_, other.height_);
 }
@@ -55,7 +68,7 @@ void GlTarget::copyToWindow(ViewportRect where, int drawableHeight) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, where.x, y0, where.x + where.width, y0 + where.height, GL_COLOR_BUFFER_BIT,
-                      where.width == width_ && where.height == height_ ? GL_NEAREST : GL_LINEAR);
+                      scaleFilter(width_, height_, where.width, where.height));
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(where.x, y0, where.width, where.height);
 }

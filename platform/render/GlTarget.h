@@ -21,9 +21,10 @@ public:
     int height() const { return height_; }
     // Copies it into the window's framebuffer at `where` (bars around it black).
     void present(ViewportRect where, int drawableWidth, int drawableHeight);
-    // Scales its colour onto the whole of `other` (smoothly) and leaves `other` bound.
+    // Scales its colour onto the whole of `other` (smoothly, or pixel for pixel
+    // where it is exactly twice the size) and leaves `other` bound.
     void copyTo(GlTarget& other) const;
-    // Scales its colour onto the window's back buffer at `where` (rows counted from the top).
+    // Scales its colour onto the window's back buffer at `where` (rows counted from the top), as copyTo does.
     void copyToWindow(ViewportRect where, int drawableHeight) const;
     // RGBA rows from the top.
     std::vector<uint8_t> read() const;

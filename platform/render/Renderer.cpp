@@ -123,8 +123,17 @@ void AutoQuality::configure(float fixedScale, int fixedShadows) {
     reset();
 }
 
+void AutoQuality::startAt(const Step& s) {
+    start_ = s;
+    reset();
+}
+
 void AutoQuality::reset() {
     index_ = 0;
+    if (start_) {
+        const double most = costOf(*start_) + 1e-9;
+        while (index_ + 1 < ladder_.size() && costOf(ladder_[index_]) > most) ++index_;
+    }
     count_ = 0;
     sinceChange_ = 0;
     upHold_ = kFirstUpHold;
@@ -139,7 +148,7 @@ double AutoQuality::costOf(const Step& s) {
 }
 
 AutoQuality::Step AutoQuality::current() const {
-    return ladder_.empty() ? Step{1.f, kFullShadows} : ladder_[index_];
+    return ladder_.empty() ? start_.value_or(Step{}) : ladder_[index_];  // no 3D frame yet: where it will start
 }
 
 void AutoQuality::addFrame(double seconds) {
@@ -265,6 +274,10 @@ void Renderer::setQuality(const RenderQuality& quality) {
 
 const RenderQuality& Renderer::quality() const { return impl_->quality; }
 
+QualityStep Renderer::automaticStep() const { return impl_->autoQuality.current(); }
+
+void Renderer::startAutomaticAt(QualityStep step) { impl_->autoQuality.startAt(step); }
+
 void Renderer::setImage(const std::string& name, RgbaImage image) { Pictures::set(name, std::move(image)); }
 
 void Renderer::render() {
@@ -316,8 +329,13 @@ void Renderer::render() {
         view.shadowEveryOtherFrame = r.toWindow && step.shadowMapSize != kFullShadows;
         r.scene->draw(view, live<MeshRenderer>(), live<ParticleSystem>(), r.stats);
         r.stats.resolutionScale = scaled ? static_cast<float>(h) / static_cast<float>(vp.height) : 1.f;
-        if (r.toWindow) r.scene3d->copyToWindow(vp, r.window->drawableHeight());
-        else if (scaled) r.scene3d->copyTo(*r.target);
+        if (r.toWindow) {
+            r.scene3d->copyToWindow(vp, r.window->drawableHeight());
+            // Starts the copy's rasterising now, alongside the UI's layout, instead of at the swap.
+            glFlush();
+        } else if (scaled) {
+            r.scene3d->copyTo(*r.target);
+        }
     } else {
         bindOutput();
         glClearColor(0, 0, 0, 1);

@@ -66,6 +66,13 @@ struct RenderQuality {
     bool operator==(const RenderQuality&) const = default;
 };
 
+// One step of the automatic quality: the 3D pass's scale per side and the
+// shadow map's size (-1: no shadows).
+struct QualityStep {
+    float scale = 1.f;
+    int shadowMapSize = 2048;
+};
+
 struct RendererImpl;
 
 class Renderer final : public System {
@@ -111,6 +118,11 @@ public:
     // Applies from the next frame drawn, until the settings (graphics.*) change.
     void setQuality(const RenderQuality& quality);
     const RenderQuality& quality() const;
+    // Where the automatic quality stands, and where it starts in a shown
+    // window: the step an earlier run settled at spares a slow machine its
+    // first frames at full cost (it still steps up when there is room).
+    QualityStep automaticStep() const;
+    void startAutomaticAt(QualityStep step);
 
     RendererImpl& impl() { return *impl_; }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,11 @@ class GlTarget;
 // that had to be taken back waits twice as long before it is tried again.
 class AutoQuality {
 public:
-    struct Step {
-        float scale;
-        int shadowMapSize;
-    };
+    using Step = QualityStep;
     // `fixedScale` / `fixedShadows`: 0 where the player left it automatic.
     void configure(float fixedScale, int fixedShadows);
+    // Where reset() starts from now on: the first step of the ladder that costs no more than `s`.
+    void startAt(const Step& s);
     // One drawn frame's cost in seconds (from the 3D pass to the frame shown).
     void addFrame(double seconds);
     Step current() const;
@@ -47,6 +47,7 @@ private:
     float fixedScale_ = 0.f;
     int fixedShadows_ = 0;
     std::vector<Step> ladder_;
+    std::optional<Step> start_;
 };
 
 struct RendererImpl {

@@ -30,6 +30,22 @@ TEST(AutoQuality, SlowFramesStepDownAndFastOnesStepBackUp) {
     EXPECT_EQ(q.current().shadowMapSize, 2048);
 }
 
+TEST(AutoQuality, ARememberedStepIsWhereItStartsAndItStillStepsUp) {
+    AutoQuality q;
+    q.startAt({0.5f, -1});
+    q.configure(0.f, 0);
+    EXPECT_EQ(q.current().scale, 0.5f);
+    EXPECT_EQ(q.current().shadowMapSize, -1);
+    feed(q, 0.004, 120);
+    EXPECT_EQ(q.current().shadowMapSize, 1024) << "room to spare: one step up";
+
+    q.startAt({0.75f, 1024});  // between two steps: the cheaper one
+    EXPECT_EQ(q.current().scale, 0.7f);
+    q.configure(0.f, -1);  // the player turns shadows off: what the remembered step cost buys without them
+    EXPECT_EQ(q.current().scale, 0.8f);
+    EXPECT_EQ(q.current().shadowMapSize, -1);
+}
+
 TEST(AutoQuality, OneSlowFrameAmongFastOnesChangesNothing) {
     AutoQuality q;
     q.configure(0.f, 0);

@@ -96,13 +96,16 @@ TEST_F(Loop, LosingFocusRunsOneFrameThatSeesItThenNothing) {
 }
 
 // A shown window is where the player left it: its size is written to the
-// data folder when the run ends and the next window opens at that size.
-TEST_F(Loop, TheWindowOpensAtTheSizeItWasLeftAt) {
+// data folder when the run ends and the next window opens at that size, its
+// automatic quality at the step it had settled at (two frames are too few
+// to move it, so it is written back as read).
+TEST_F(Loop, TheWindowOpensAtTheSizeAndQualityItWasLeftAt) {
     WindowRunOptions o = hidden(2);
     o.hidden = false;
     o.fixedStep = true;
     {
-        std::ofstream(dataDir() / "window.json") << R"({"width": 400, "height": 260, "fullscreen": false})";
+        std::ofstream(dataDir() / "window.json")
+            << R"({"width": 400, "height": 260, "fullscreen": false, "quality": {"scale": 0.7, "shadows": 1024}})";
     }
     EXPECT_EQ(runWindowed(app(), o), 0);
     std::ifstream in(dataDir() / "window.json");
@@ -111,6 +114,8 @@ TEST_F(Loop, TheWindowOpensAtTheSizeItWasLeftAt) {
     EXPECT_EQ(g["height"], 260);
     EXPECT_EQ(g["fullscreen"], false);
     EXPECT_TRUE(g["x"].is_number_integer());
+    EXPECT_FLOAT_EQ(g["quality"]["scale"].get<float>(), 0.7f);
+    EXPECT_EQ(g["quality"]["shadows"], 1024);
 }
 
 TEST_F(Loop, WithoutADisplayItFailsCleanly) {
