@@ -1,6 +1,7 @@
 #include "platform/core/Assets.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -39,6 +40,19 @@ std::filesystem::path Assets::dir() {
 void Assets::setDir(const std::filesystem::path& dir) {
     std::lock_guard g(lock());
     chosen() = dir;
+}
+
+// Read in one go: through stream iterators, byte by byte, the font alone
+// took a few milliseconds of the first frame.
+std::optional<std::string> Assets::readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    if (size > 0 && !in.read(bytes.data(), size)) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace vt

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <variant>
 
@@ -202,12 +201,6 @@ void main() {
 }
 )";
 
-std::vector<unsigned char> readFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Where a sprite name may live on disk, in the order tried.
 std::vector<std::filesystem::path> spriteFiles(const std::string& name) {
     const std::filesystem::path n(name);
@@ -261,7 +254,7 @@ GlUi::GlUi(ImageSource images)
 GlUi::~GlUi() = default;
 
 void GlUi::bakeAtlas() {
-    const std::vector<unsigned char> font = readFile(VANTORRA_FONT_FILE);
+    const std::string font = Assets::readBytes(VANTORRA_FONT_FILE).value_or(std::string());
     if (font.empty()) {
         Log::error("cannot read the font {}: texts will not be drawn", VANTORRA_FONT_FILE);
         return;
@@ -284,7 +277,7 @@ void GlUi::bakeAtlas() {
     range.array_of_unicode_codepoints = codepoints.data();
     range.num_chars = static_cast<int>(codepoints.size());
     range.chardata_for_range = packed.data();
-    const int ok = stbtt_PackFontRanges(&pack, font.data(), 0, &range, 1);
+    const int ok = stbtt_PackFontRanges(&pack, reinterpret_cast<const unsigned char*>(font.data()), 0, &range, 1);
     stbtt_PackEnd(&pack);
     if (!ok) Log::warn("some glyphs did not fit the atlas");
     const float inv = 1.f / static_cast<float>(kAtlasSize);
@@ -330,10 +323,9 @@ GLuint GlUi::spriteTexture(const std::string& name) {
         return s.texture.get();
     }
     for (const auto& file : spriteFiles(name)) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) continue;
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto decoded = decodePicture(bytes, {.maxSide = 8192});
+        const auto bytes = Assets::readBytes(file);
+        if (!bytes) continue;
+        auto decoded = decodePicture(*bytes, {.maxSide = 8192});
         const auto* picture = std::get_if<RgbaImage>(&decoded);
         if (!picture) {
             Log::warn("sprite '{}': {}: {}", name, file.string(), std::get<std::string>(decoded));

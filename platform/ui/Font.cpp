@@ -1,10 +1,9 @@
 #include "platform/ui/Font.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 
 // stb_truetype's functions stay private to this file, so the renderer may
@@ -60,17 +59,7 @@ Font::~Font() = default;
 Font Font::fromFile(const std::filesystem::path& file) {
     Font font;
     auto face = std::make_unique<Face>();
-    // Read in one go: through stream iterators, byte by byte, the font took
-    // a few milliseconds of the first frame.
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (in) {
-        const std::streamoff size = in.tellg();
-        if (size > 0) {
-            face->data.resize(static_cast<size_t>(size));
-            in.seekg(0);
-            if (!in.read(reinterpret_cast<char*>(face->data.data()), size)) face->data.clear();
-        }
-    }
+    if (const auto bytes = Assets::readBytes(file)) face->data.assign(bytes->begin(), bytes->end());
     if (face->data.empty()) {
         font.error_ = "cannot read the font file " + file.string();
     } else {
