@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -263,7 +264,24 @@ private:
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     uint64_t nextSerial_ = 1;
     Vector3 gravity_;                      // as last given to the bodies
-    std::map<PairKey, PairIds> touching_;  // pairs in contact after the last step
+    // Pairs in contact after the last step, sorted by key.
+    std::vector<std::pair<PairKey, PairIds>> touching_;
+    struct Current {
+        PairKey key;
+        PairIds ids;
+        const ColliderRec* a = nullptr;
+        const ColliderRec* b = nullptr;
+        bool wanted = false;  // its contact points are reported
+        std::vector<ContactPoint> contacts;
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const noexcept {
+            return std::hash<uint64_t>{}(k.a * 0x9E3779B97F4A7C15ull ^ (k.b << 1) ^ (k.trigger ? 1u : 0u));
+        }
+    };
+    // Scratch of collectContacts, kept so that its storage is reused.
+    std::vector<Current> now_;
+    std::unordered_map<PairKey, size_t, PairKeyHash> nowIndex_;
     uint64_t lastQueryMoves_ = UINT64_MAX;
     int64_t lastQueryFrame_ = -1;
 };
