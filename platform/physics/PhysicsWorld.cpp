@@ -54,15 +54,17 @@ void PoseTrack::capture(const Transform& from, const Transform* stop) {
     links_.clear();
     captured_ = true;
     for (const Transform* t = &from; t && t != stop; t = t->parent())
-        links_.push_back({t->parent(), t->localPosition(), t->localRotation(), t->localScale()});
+        links_.push_back({t->parent(), t->stamp(), t->localPosition(), t->localRotation(), t->localScale()});
 }
 
 bool PoseTrack::unchanged(const Transform& from) const {
     if (!captured_) return false;
     const Transform* t = &from;
     for (const Link& l : links_) {
-        if (!t || t->parent() != l.parent || !same(t->localPosition(), l.position) ||
-            !same(t->localRotation(), l.rotation) || !same(t->localScale(), l.scale))
+        if (!t || t->parent() != l.parent) return false;
+        // Set again to the same values counts as unchanged.
+        if (t->stamp() != l.stamp && (!same(t->localPosition(), l.position) ||
+                                      !same(t->localRotation(), l.rotation) || !same(t->localScale(), l.scale)))
             return false;
         t = t->parent();
     }
@@ -625,6 +627,7 @@ void PhysicsWorld::watch(const ColliderRec& rec) {
     w.transform = &t;
     w.collider = &c;
     w.parent = t.parent();
+    w.stamp = t.stamp();
     w.position = t.localPosition();
     w.rotation = t.localRotation();
     w.scale = t.localScale();
@@ -657,8 +660,9 @@ bool PhysicsWorld::mayHaveChanged(const Watch& w, const ColliderRec& rec) const 
     }
     if (w.links == 0) return false;
     const Transform& t = *w.transform;
-    if (t.parent() != w.parent || !same(t.localPosition(), w.position) || !same(t.localRotation(), w.rotation) ||
-        !same(t.localScale(), w.scale))
+    if (t.parent() != w.parent) return true;
+    if (t.stamp() != w.stamp && (!same(t.localPosition(), w.position) || !same(t.localRotation(), w.rotation) ||
+                                 !same(t.localScale(), w.scale)))
         return true;
     return w.links > 1 && !rec.track.unchanged(t);
 }

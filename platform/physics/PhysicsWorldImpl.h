@@ -38,6 +38,7 @@ public:
 private:
     struct Link {
         const Transform* parent;
+        uint64_t stamp;  // equal stamps spare comparing the values
         Vector3 position;
         Quaternion rotation;
         Vector3 scale;
@@ -72,6 +73,7 @@ struct Watch {
     const Transform* transform = nullptr;
     const Collider* collider = nullptr;
     const Transform* parent = nullptr;
+    uint64_t stamp = 0;
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
