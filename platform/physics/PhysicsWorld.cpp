@@ -139,6 +139,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return dynamicBody(b0) || dynamicBody(b1);  // solids meet only if one of them can be pushed
 }
 
+bool Dispatcher::resting(const btCollisionObject* o) {
+    if (o->isActive() || !o->hasContactResponse()) return false;
+    const Owner* owner = ownerOf(o);
+    return owner && (owner->isBody || !static_cast<const ColliderRec*>(owner)->placed);
+}
+
 // ---- construction ---------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld()
@@ -189,6 +195,7 @@ void PhysicsWorld::remove(Collider& c) {
     if (!rec) return;
     unplace(*rec);
     removeObject(rec->object.get());
+    if (rec->placed) std::erase(placed_, rec);
     c.rec_ = nullptr;
     watches_[rec->slot] = watches_.back();
     watches_.pop_back();
@@ -334,7 +341,13 @@ void PhysicsWorld::putStandalone(ColliderRec& rec, const Pose& worldFrame) {
         obj.forceActivationState(ISLAND_SLEEPING);
     }
     updateAabb(&obj);  // also pads a new object's box by the contact threshold
-    if (!rec.body) rec.frame = worldFrame;
+    if (!rec.body) {
+        rec.frame = worldFrame;
+        if (!rec.placed) {
+            rec.placed = true;
+            placed_.push_back(&rec);
+        }
+    }
 }
 
 void PhysicsWorld::removeObject(btCollisionObject* obj) {
@@ -710,6 +723,8 @@ void PhysicsWorld::step(float dt) {
     sync();
     for (auto& b : bodies_) applyPushes(*b);
     world_.stepSimulation(dt, 0, dt);
+    for (ColliderRec* c : placed_) c->placed = false;
+    placed_.clear();
     for (auto& b : bodies_) writeBack(*b);
     deliver(collectContacts());
 }

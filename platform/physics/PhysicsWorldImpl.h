@@ -116,6 +116,7 @@ struct ColliderRec : Owner {
     std::unique_ptr<btCollisionShape> shape;    // primitive, or a mesh's hull
     std::unique_ptr<MeshData> mesh;
     std::unique_ptr<btCollisionObject> object;  // static colliders and a body's triggers
+    bool placed = false;  // a static collider put in place since the last step
 
     bool trigger() const { return params.trigger; }
     // The shape Bullet collides with; null for an empty mesh.
@@ -171,13 +172,19 @@ struct PairFilter final : btOverlapFilterCallback {
 };
 
 // Pairs are filtered above, so here every surviving pair is tested, asleep
-// or not: a trigger switched on around a sleeping body must still see it.
+// or not (a trigger switched on around a sleeping body must still see it),
+// except two solids that both rest: a sleeping body against a static
+// collider that has not been placed since the last step. Neither moved, so
+// their contacts stay as they were.
 class Dispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        return a->checkCollideWith(b) && b->checkCollideWith(a);
+        return a->checkCollideWith(b) && b->checkCollideWith(a) && !(resting(a) && resting(b));
     }
+
+private:
+    static bool resting(const btCollisionObject* o);
 };
 
 class PhysicsWorld {
@@ -264,6 +271,7 @@ private:
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
     std::vector<Watch> watches_;  // one per collider, in the same order
     std::vector<std::unique_ptr<BodyRec>> bodies_;
+    std::vector<ColliderRec*> placed_;  // the colliders marked placed
     uint64_t nextSerial_ = 1;
     Vector3 gravity_;                      // as last given to the bodies
     // Pairs in contact after the last step, sorted by key.
