@@ -578,6 +578,7 @@ void PhysicsWorld::syncBody(BodyRec& b) {
     b.pose = objectPose(t) * Pose{b.com, Quaternion::identity()};
     b.track.capture(t, nullptr);
     body.setWorldTransform(bt(b.pose));
+    b.turnedByHand = true;
     if (!b.kinematic) {
         body.setInterpolationWorldTransform(bt(b.pose));
         body.activate(true);
@@ -686,7 +687,12 @@ void PhysicsWorld::applyPushes(BodyRec& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     const Vector3 dv = rb.linearImpulse_ / b.mass + rb.linearDeltaV_;
-    body.updateInertiaTensor();
+    // Bullet keeps the world inertia in step with the orientation it steps
+    // to; only a pose set by hand leaves it behind.
+    if (b.turnedByHand) {
+        body.updateInertiaTensor();
+        b.turnedByHand = false;
+    }
     const btVector3 dw = body.getInvInertiaTensorWorld() * bt(rb.angularImpulse_) + bt(rb.angularDeltaV_);
     rb.linearImpulse_ = rb.linearDeltaV_ = rb.angularImpulse_ = rb.angularDeltaV_ = Vector3::zero();
     if (b.kinematic) return;

@@ -143,6 +143,7 @@ struct BodyRec : Owner {
     bool kinematic = false;
     bool gravity = false;
     bool freezeRotation = false;
+    bool turnedByHand = false;  // placed by game code since Bullet last turned its inertia
     Vector3 velocityBeforeStep;
 };
 
