@@ -13,6 +13,7 @@
 #include "platform/services/GamesService.h"
 #include "platform/services/Notifications.h"
 #include "platform/services/Toast.h"
+#include "platform/ui/UiSystem.h"
 
 namespace vt {
 
@@ -124,6 +125,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     eo.screenWidth = options_.width;
     eo.screenHeight = options_.height;
     engine_ = std::make_unique<Engine>(eo);
+    if (!options_.drawUi) engine_->system<UiSystem>().setDrawing(false);
     committer_ = std::make_unique<PrefsCommitter>(*prefs_);
     engine_->addSystem(*committer_, SystemSlot::Commit);
     // Synthesising every clip takes ~0.1 s: off the first frames where they are

@@ -31,6 +31,9 @@ struct AppOptions {
     // for mouse-look: for the driver, the autopilots and headless runs, which
     // inject touches and must not grab the player's mouse.
     bool touchAim = false;
+    // The UI's draw list is built each frame; off where nothing can show it
+    // (headless runs other than the driver's, which may open a renderer).
+    bool drawUi = true;
 };
 
 // $XDG_DATA_HOME/vantorra, else ~/.local/share/vantorra.

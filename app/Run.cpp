@@ -39,6 +39,7 @@ std::string checkRunSeconds(const std::string& text) {
 AppOptions appOptions(const RunOptions& run, bool headless) {
     AppOptions ao;
     ao.headless = headless;
+    ao.drawUi = !headless;
     ao.dataDir = run.dataDir;
     ao.settingsFile = run.settingsFile;
     ao.seed = run.seed;
@@ -219,7 +220,9 @@ int runGame(const RunOptions& run) {
 
 int runDriver(const RunOptions& run) {
     // Answers go to stdout and nothing else may: logs stay on stderr.
-    GameApp app(appOptions(run, true));
+    AppOptions ao = appOptions(run, true);
+    ao.drawUi = true;  // a screenshot may open a renderer at any time
+    GameApp app(ao);
     if (!app.openFirstScene()) return 1;
     if (!queueStartScene(run)) return 2;
     Driver driver(app);

@@ -121,7 +121,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
         std::erase(e->roots, &self);
     }
     parent_ = newParent;
-    ++changes_;
+    stamp_ = ++changes_;
     if (e) ++e->sceneChanges;
     if (parent_) parent_->children_.push_back(this);
     else if (e) e->roots.push_back(&self);

@@ -20,21 +20,24 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalPosition(Vector3 p) {
         localPosition_ = p;
-        ++changes_;
+        stamp_ = ++changes_;
     }
     void setLocalRotation(Quaternion q) {
         localRotation_ = q.normalized();
-        ++changes_;
+        stamp_ = ++changes_;
     }
     void setLocalScale(Vector3 s) {
         localScale_ = s;
-        ++changes_;
+        stamp_ = ++changes_;
     }
     void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::euler(e)); }
 
     // Rises whenever any transform anywhere moves, turns, scales or changes
     // parent, so caches of world poses (physics) can tell nothing moved.
     static uint64_t changeCount() { return changes_; }
+    // The change count when this transform last moved, turned, scaled or
+    // changed parent: equal stamps mean its local values are as they were.
+    uint64_t stamp() const { return stamp_; }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -85,6 +88,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     static inline uint64_t changes_ = 0;
+    uint64_t stamp_ = changes_;  // a new transform counts as unchanged until it changes
 };
 
 }  // namespace vt

@@ -131,6 +131,7 @@ const std::vector<std::string>& InputSystem::cachedBinding(std::string_view butt
 }
 
 bool InputSystem::anyHeld(const KeySet& keys, std::string_view name) const {
+    if (keys.empty()) return false;  // most frames: no key at all, so no binding to look up
     if (keys.contains(name)) return true;
     for (const std::string& k : cachedBinding(name))
         if (keys.contains(k)) return true;

@@ -54,15 +54,17 @@ void PoseTrack::capture(const Transform& from, const Transform* stop) {
     links_.clear();
     captured_ = true;
     for (const Transform* t = &from; t && t != stop; t = t->parent())
-        links_.push_back({t->parent(), t->localPosition(), t->localRotation(), t->localScale()});
+        links_.push_back({t->parent(), t->stamp(), t->localPosition(), t->localRotation(), t->localScale()});
 }
 
 bool PoseTrack::unchanged(const Transform& from) const {
     if (!captured_) return false;
     const Transform* t = &from;
     for (const Link& l : links_) {
-        if (!t || t->parent() != l.parent || !same(t->localPosition(), l.position) ||
-            !same(t->localRotation(), l.rotation) || !same(t->localScale(), l.scale))
+        if (!t || t->parent() != l.parent) return false;
+        // Set again to the same values counts as unchanged.
+        if (t->stamp() != l.stamp && (!same(t->localPosition(), l.position) ||
+                                      !same(t->localRotation(), l.rotation) || !same(t->localScale(), l.scale)))
             return false;
         t = t->parent();
     }
@@ -137,6 +139,12 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     return dynamicBody(b0) || dynamicBody(b1);  // solids meet only if one of them can be pushed
 }
 
+bool Dispatcher::resting(const btCollisionObject* o) {
+    if (o->isActive() || !o->hasContactResponse()) return false;
+    const Owner* owner = ownerOf(o);
+    return owner && (owner->isBody || !static_cast<const ColliderRec*>(owner)->placed);
+}
+
 // ---- construction ---------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld()
@@ -187,6 +195,7 @@ void PhysicsWorld::remove(Collider& c) {
     if (!rec) return;
     unplace(*rec);
     removeObject(rec->object.get());
+    if (rec->placed) std::erase(placed_, rec);
     c.rec_ = nullptr;
     watches_[rec->slot] = watches_.back();
     watches_.pop_back();
@@ -332,7 +341,13 @@ void PhysicsWorld::putStandalone(ColliderRec& rec, const Pose& worldFrame) {
         obj.forceActivationState(ISLAND_SLEEPING);
     }
     updateAabb(&obj);  // also pads a new object's box by the contact threshold
-    if (!rec.body) rec.frame = worldFrame;
+    if (!rec.body) {
+        rec.frame = worldFrame;
+        if (!rec.placed) {
+            rec.placed = true;
+            placed_.push_back(&rec);
+        }
+    }
 }
 
 void PhysicsWorld::removeObject(btCollisionObject* obj) {
@@ -563,6 +578,7 @@ void PhysicsWorld::syncBody(BodyRec& b) {
     b.pose = objectPose(t) * Pose{b.com, Quaternion::identity()};
     b.track.capture(t, nullptr);
     body.setWorldTransform(bt(b.pose));
+    b.turnedByHand = true;
     if (!b.kinematic) {
         body.setInterpolationWorldTransform(bt(b.pose));
         body.activate(true);
@@ -625,6 +641,7 @@ void PhysicsWorld::watch(const ColliderRec& rec) {
     w.transform = &t;
     w.collider = &c;
     w.parent = t.parent();
+    w.stamp = t.stamp();
     w.position = t.localPosition();
     w.rotation = t.localRotation();
     w.scale = t.localScale();
@@ -657,8 +674,9 @@ bool PhysicsWorld::mayHaveChanged(const Watch& w, const ColliderRec& rec) const 
     }
     if (w.links == 0) return false;
     const Transform& t = *w.transform;
-    if (t.parent() != w.parent || !same(t.localPosition(), w.position) || !same(t.localRotation(), w.rotation) ||
-        !same(t.localScale(), w.scale))
+    if (t.parent() != w.parent) return true;
+    if (t.stamp() != w.stamp && (!same(t.localPosition(), w.position) || !same(t.localRotation(), w.rotation) ||
+                                 !same(t.localScale(), w.scale)))
         return true;
     return w.links > 1 && !rec.track.unchanged(t);
 }
@@ -669,7 +687,12 @@ void PhysicsWorld::applyPushes(BodyRec& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     const Vector3 dv = rb.linearImpulse_ / b.mass + rb.linearDeltaV_;
-    body.updateInertiaTensor();
+    // Bullet keeps the world inertia in step with the orientation it steps
+    // to; only a pose set by hand leaves it behind.
+    if (b.turnedByHand) {
+        body.updateInertiaTensor();
+        b.turnedByHand = false;
+    }
     const btVector3 dw = body.getInvInertiaTensorWorld() * bt(rb.angularImpulse_) + bt(rb.angularDeltaV_);
     rb.linearImpulse_ = rb.linearDeltaV_ = rb.angularImpulse_ = rb.angularDeltaV_ = Vector3::zero();
     if (b.kinematic) return;
@@ -706,6 +729,8 @@ void PhysicsWorld::step(float dt) {
     sync();
     for (auto& b : bodies_) applyPushes(*b);
     world_.stepSimulation(dt, 0, dt);
+    for (ColliderRec* c : placed_) c->placed = false;
+    placed_.clear();
     for (auto& b : bodies_) writeBack(*b);
     deliver(collectContacts());
 }

@@ -1,7 +1,7 @@
 // The contact half of the physics world: which pairs touch after a step,
 // and the enter, stay and exit callbacks that follow.
 
-#include <map>
+#include <algorithm>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -36,16 +36,20 @@ Vector3 PhysicsWorld::velocityOf(const ColliderRec& rec) const {
 }
 
 std::vector<ContactEvent> PhysicsWorld::collectContacts() {
-    struct Current {
-        PairIds ids;
-        const ColliderRec* a = nullptr;
-        const ColliderRec* b = nullptr;
-        std::vector<ContactPoint> contacts;
+    // Pairs touching now, in the order the manifolds list them; a pair that
+    // spans several manifolds (compound children) is found again through
+    // the index.
+    std::vector<Current>& now = now_;
+    now.clear();
+    nowIndex_.clear();
+    auto touchingBefore = [this](const PairKey& key) {
+        return std::binary_search(touching_.begin(), touching_.end(), std::pair<PairKey, PairIds>{key, {}},
+                                  [](const auto& x, const auto& y) { return x.first < y.first; });
     };
-    std::map<PairKey, Current> now;
     const int manifolds = dispatcher_.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& m = *dispatcher_.getManifoldByIndexInternal(i);
+        size_t last = SIZE_MAX;  // consecutive points mostly belong to one pair
         for (int j = 0; j < m.getNumContacts(); ++j) {
             const btManifoldPoint& p = m.getContactPoint(j);
             ColliderRec* c0 = colliderAt(m.getBody0(), p.m_index0);
@@ -56,14 +60,25 @@ std::vector<ContactEvent> PhysicsWorld::collectContacts() {
             const bool flip = c1->serial < c0->serial;
             ColliderRec* a = flip ? c1 : c0;
             ColliderRec* b = flip ? c0 : c1;
-            Current& cur = now[PairKey{a->serial, b->serial, trigger}];
-            if (!cur.a) {
-                cur.a = a;
-                cur.b = b;
-                cur.ids = {a->collider->id(), b->collider->id(), a->body ? a->body->rb->id() : ObjectId{},
-                           b->body ? b->body->rb->id() : ObjectId{}};
+            const PairKey key{a->serial, b->serial, trigger};
+            if (last == SIZE_MAX || !(now[last].key == key)) {
+                const auto [it, added] = nowIndex_.try_emplace(key, now.size());
+                if (added) {
+                    Current cur;
+                    cur.key = key;
+                    cur.a = a;
+                    cur.b = b;
+                    cur.ids = {a->collider->id(), b->collider->id(), a->body ? a->body->rb->id() : ObjectId{},
+                               b->body ? b->body->rb->id() : ObjectId{}};
+                    // Only a collision that begins now reports its points:
+                    // collisions have no stay callback, triggers no points.
+                    cur.wanted = !trigger && !touchingBefore(key);
+                    now.push_back(std::move(cur));
+                }
+                last = it->second;
             }
-            if (trigger) continue;
+            Current& cur = now[last];
+            if (!cur.wanted) continue;
             // Bullet's normal points from body 1 towards body 0.
             const Vector3 n = vt(p.m_normalWorldOnB);
             ContactPoint cp;
@@ -73,22 +88,11 @@ std::vector<ContactEvent> PhysicsWorld::collectContacts() {
             cur.contacts.push_back(cp);
         }
     }
+    // Events go out in the order of the pairs' keys, so runs repeat.
+    std::sort(now.begin(), now.end(), [](const Current& x, const Current& y) { return x.key < y.key; });
 
     std::vector<ContactEvent> events;
-    for (auto& [key, cur] : now) {
-        const bool was = touching_.contains(key);
-        if (was && !key.trigger) continue;  // collisions have no stay callback
-        ContactEvent e;
-        e.kind = was ? ContactEvent::Kind::Stay : ContactEvent::Kind::Enter;
-        e.trigger = key.trigger;
-        e.ids = cur.ids;
-        e.contacts = std::move(cur.contacts);
-        e.velocityA = velocityOf(*cur.a);
-        e.velocityB = velocityOf(*cur.b);
-        events.push_back(std::move(e));
-    }
-    for (const auto& [key, ids] : touching_) {
-        if (now.contains(key)) continue;
+    auto exitEvent = [](const PairKey& key, const PairIds& ids) {
         ContactEvent e;
         e.kind = ContactEvent::Kind::Exit;
         e.trigger = key.trigger;
@@ -99,10 +103,34 @@ std::vector<ContactEvent> PhysicsWorld::collectContacts() {
         };
         e.velocityA = current(ids.bodyA);
         e.velocityB = current(ids.bodyB);
+        return e;
+    };
+    // Enter and stay first, then exits, each in key order.
+    std::vector<ContactEvent> exits;
+    size_t old = 0;
+    for (Current& cur : now) {
+        while (old < touching_.size() && touching_[old].first < cur.key) {
+            exits.push_back(exitEvent(touching_[old].first, touching_[old].second));
+            ++old;
+        }
+        const bool was = old < touching_.size() && touching_[old].first == cur.key;
+        if (was) ++old;
+        if (was && !cur.key.trigger) continue;  // collisions have no stay callback
+        ContactEvent e;
+        e.kind = was ? ContactEvent::Kind::Stay : ContactEvent::Kind::Enter;
+        e.trigger = cur.key.trigger;
+        e.ids = cur.ids;
+        e.contacts = std::move(cur.contacts);
+        e.velocityA = velocityOf(*cur.a);
+        e.velocityB = velocityOf(*cur.b);
         events.push_back(std::move(e));
     }
+    for (; old < touching_.size(); ++old) exits.push_back(exitEvent(touching_[old].first, touching_[old].second));
+    if (events.empty()) events = std::move(exits);
+    else
+        for (ContactEvent& e : exits) events.push_back(std::move(e));
     touching_.clear();
-    for (auto& [key, cur] : now) touching_.emplace(key, cur.ids);
+    for (const Current& cur : now) touching_.emplace_back(cur.key, cur.ids);
     return events;
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -37,6 +38,7 @@ public:
 private:
     struct Link {
         const Transform* parent;
+        uint64_t stamp;  // equal stamps spare comparing the values
         Vector3 position;
         Quaternion rotation;
         Vector3 scale;
@@ -71,6 +73,7 @@ struct Watch {
     const Transform* transform = nullptr;
     const Collider* collider = nullptr;
     const Transform* parent = nullptr;
+    uint64_t stamp = 0;
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
@@ -113,6 +116,7 @@ struct ColliderRec : Owner {
     std::unique_ptr<btCollisionShape> shape;    // primitive, or a mesh's hull
     std::unique_ptr<MeshData> mesh;
     std::unique_ptr<btCollisionObject> object;  // static colliders and a body's triggers
+    bool placed = false;  // a static collider put in place since the last step
 
     bool trigger() const { return params.trigger; }
     // The shape Bullet collides with; null for an empty mesh.
@@ -139,6 +143,7 @@ struct BodyRec : Owner {
     bool kinematic = false;
     bool gravity = false;
     bool freezeRotation = false;
+    bool turnedByHand = false;  // placed by game code since Bullet last turned its inertia
     Vector3 velocityBeforeStep;
 };
 
@@ -168,13 +173,19 @@ struct PairFilter final : btOverlapFilterCallback {
 };
 
 // Pairs are filtered above, so here every surviving pair is tested, asleep
-// or not: a trigger switched on around a sleeping body must still see it.
+// or not (a trigger switched on around a sleeping body must still see it),
+// except two solids that both rest: a sleeping body against a static
+// collider that has not been placed since the last step. Neither moved, so
+// their contacts stay as they were.
 class Dispatcher final : public btCollisionDispatcher {
 public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        return a->checkCollideWith(b) && b->checkCollideWith(a);
+        return a->checkCollideWith(b) && b->checkCollideWith(a) && !(resting(a) && resting(b));
     }
+
+private:
+    static bool resting(const btCollisionObject* o);
 };
 
 class PhysicsWorld {
@@ -261,9 +272,27 @@ private:
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
     std::vector<Watch> watches_;  // one per collider, in the same order
     std::vector<std::unique_ptr<BodyRec>> bodies_;
+    std::vector<ColliderRec*> placed_;  // the colliders marked placed
     uint64_t nextSerial_ = 1;
     Vector3 gravity_;                      // as last given to the bodies
-    std::map<PairKey, PairIds> touching_;  // pairs in contact after the last step
+    // Pairs in contact after the last step, sorted by key.
+    std::vector<std::pair<PairKey, PairIds>> touching_;
+    struct Current {
+        PairKey key;
+        PairIds ids;
+        const ColliderRec* a = nullptr;
+        const ColliderRec* b = nullptr;
+        bool wanted = false;  // its contact points are reported
+        std::vector<ContactPoint> contacts;
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const noexcept {
+            return std::hash<uint64_t>{}(k.a * 0x9E3779B97F4A7C15ull ^ (k.b << 1) ^ (k.trigger ? 1u : 0u));
+        }
+    };
+    // Scratch of collectContacts, kept so that its storage is reused.
+    std::vector<Current> now_;
+    std::unordered_map<PairKey, size_t, PairKeyHash> nowIndex_;
     uint64_t lastQueryMoves_ = UINT64_MAX;
     int64_t lastQueryFrame_ = -1;
 };

@@ -76,6 +76,7 @@ struct UiSystemImpl {
     std::vector<Candidate> candidates;  // in drawing order, bottom first
     bool candidatesStale = false;       // a graphic in them went away
     DrawList drawList;
+    bool drawing = true;  // build the draw list (see UiSystem::setDrawing)
     DrawList immediate;  // Gui calls since the last pass
     Ref<Button> lastClicked;
     uint64_t clicks = 0;

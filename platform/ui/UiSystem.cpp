@@ -25,6 +25,13 @@ const DrawList& UiSystem::drawList() const { return impl_->drawList; }
 
 void UiSystem::layoutNow() { impl_->build(); }
 
+void UiSystem::setDrawing(bool on) {
+    impl_->drawing = on;
+    impl_->build();  // the list matches the switch at once
+}
+
+bool UiSystem::drawing() const { return impl_->drawing; }
+
 UiHit UiSystem::pick(Vector2 p) {
     if (impl_->candidatesStale) impl_->build();
     return impl_->pick({p.x, static_cast<float>(Engine::current().screenHeight()) - p.y});
@@ -45,6 +52,10 @@ void UiSystem::gui() {
     // What the handlers changed shows in this frame's drawing.
     if (ui.dispatch(Input::touches())) ui.build();
     if (ui.navigate()) ui.build();
+    if (!ui.drawing) {
+        ui.immediate.clear();
+        return;
+    }
     for (DrawItem item : ui.immediate.items) {
         if (item.kind == DrawKind::Text) item.firstGlyph += static_cast<uint32_t>(ui.drawList.glyphs.size());
         ui.drawList.items.push_back(std::move(item));
@@ -208,7 +219,7 @@ void UiSystemImpl::build() {
     drawList.clear();
     candidates.clear();
     candidatesStale = false;
-    buildGuiTextures();
+    if (drawing) buildGuiTextures();
     struct Root {
         Canvas* canvas;
         std::vector<size_t> key;
@@ -221,7 +232,7 @@ void UiSystemImpl::build() {
         return a.key < b.key;
     });
     for (const Root& r : roots) buildCanvas(*r.canvas);
-    drawFocus();  // over every canvas, and in any rebuild between frames too
+    if (drawing) drawFocus();  // over every canvas, and in any rebuild between frames too
 }
 
 void UiSystemImpl::buildGuiTextures() {
@@ -264,8 +275,8 @@ void UiSystemImpl::visit(GameObject& object, const RectTransform* rt, const Layo
         const float alpha = groups.alpha * graphic->renderAlpha();
         const Rect gui = frame.guiRect();
         if (!gui.empty()) {
-            if (here.image) drawImage(*here.image, frame, gui, alpha);
-            else if (here.text) drawText(*here.text, frame, gui, alpha);
+            if (drawing && here.image) drawImage(*here.image, frame, gui, alpha);
+            else if (drawing && here.text) drawText(*here.text, frame, gui, alpha);
             if (graphic->raycastTarget && groups.blocksRaycasts && graphic->color.a * alpha > 0)
                 candidates.push_back({graphic, gui});
         }

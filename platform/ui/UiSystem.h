@@ -65,6 +65,11 @@ public:
     // Lays out every canvas and rebuilds the draw list and hit areas now,
     // for code that probes the UI between frames.
     void layoutNow();
+    // Off where nothing can show the UI (a headless run with no renderer):
+    // layouts and hit areas are still worked out, every click lands as
+    // before, but no draw list is built (it stays empty). On by default.
+    void setDrawing(bool on);
+    bool drawing() const;
     // At the last layout (laid out again if a graphic went away since).
     UiHit pick(Vector2 bottomLeftPixels);
     // Lays out, then checks that the button is active, interactable, on

@@ -166,6 +166,44 @@ TEST_F(ContactTest, FallingBodyHitsTheGroundOnceAndLeavesOnce) {
     EXPECT_EQ(crateLog.count("hit:Ground"), 2);
 }
 
+// Contacts between a sleeping body and the scenery are not worked out again
+// while neither moves; what game code does to the scenery still counts.
+TEST_F(ContactTest, ABodyAsleepOnTheGroundHearsTheSceneryChange) {
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider& ground, BoxCollider& block)> change;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"a block moved onto it", [](BoxCollider&, BoxCollider& b) { b.transform().setPosition({0, 1, 0}); }, {"hit:Block"}},
+        {"a block switched on around it",
+         [](BoxCollider&, BoxCollider& b) {
+             b.setEnabled(false);
+             b.transform().setPosition({0, 1, 0});
+             b.setEnabled(true);
+         },
+         {"hit:Block"}},
+        {"the ground moved away", [](BoxCollider& g, BoxCollider&) { g.transform().setPosition({0, -5, 0}); }, {"left:Ground"}},
+        {"the ground grew away from it", [](BoxCollider& g, BoxCollider&) { g.center = {0, -3, 0}; }, {"left:Ground"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxCollider& ground = box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+        BoxCollider& block = box("Block", {10, 1, 0}, {0.5f, 0.5f, 0.5f});
+        BoxCollider& crate = box("Crate", {0, 0.6f, 0});
+        Rigidbody& rb = body(crate.gameObject());
+        auto& log = crate.gameObject().addComponent<ContactLog>();
+        for (int i = 0; i < 600 && !rb.isSleeping(); ++i) frames(1);
+        ASSERT_TRUE(rb.isSleeping());
+        log.events.clear();
+        c.change(ground, block);
+        frames(1);
+        EXPECT_EQ(log.events, c.heard);
+        for (GameObject* g : {&ground.gameObject(), &block.gameObject(), &crate.gameObject()}) destroy(*g);
+        frames(1);
+    }
+}
+
 TEST_F(ContactTest, SameSceneSameOutcome) {
     auto run = [this] {
         box("Ground", {0, -0.5f, 0}, {20, 1, 20});

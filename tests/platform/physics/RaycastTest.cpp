@@ -157,6 +157,27 @@ TEST_F(RaycastTest, ChangesReachTheNextQueryInTheSameFrame) {
     }
 }
 
+// Queries look again only after moves of transforms the world tracks: a
+// collider's own, its parents' and its body's, however far up.
+TEST_F(RaycastTest, AMoveOfAParentReachesTheNextQueryAfterOtherMoves) {
+    GameObject& carrier = object("Carrier", {0, 100, 0});  // clear of the fixture's scene
+    GameObject& holder = engine().createObject("Holder", &carrier.transform());
+    GameObject& crate = engine().createObject("Crate", &holder.transform());
+    crate.transform().setLocalPosition({0, 0, 5});
+    crate.addComponent<BoxCollider>();
+    GameObject& bystander = object("Bystander", {0, 50, 0});
+    frames(1);
+    const Vector3 from(-5, 100, 5), right(1, 0, 0);
+    ASSERT_TRUE(Physics::raycast(from, right, 20.f, kBulletMask).has_value());
+    bystander.transform().setPosition({0, 60, 0});  // tracked by nothing
+    EXPECT_TRUE(Physics::raycast(from, right, 20.f, kBulletMask).has_value());
+    carrier.transform().setPosition({0, 100, 30});  // the crate goes with it
+    EXPECT_FALSE(Physics::raycast(from, right, 20.f, kBulletMask).has_value());
+    const auto hit = Physics::raycast({-5, 100, 35}, right, 20.f, kBulletMask);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->gameObject().name, "Crate");
+}
+
 TEST_F(RaycastTest, MaskBitsFollowTheLayerNumber) {
     BoxCollider& probe = box("Probe", {0, 50, 5});
     for (int layer = 0; layer < 32; ++layer) {

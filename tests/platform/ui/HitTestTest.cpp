@@ -22,6 +22,23 @@ TEST_F(HitTest, TheButtonOnTopIsClickedAndTheOneBelowIsNot) {
     EXPECT_EQ(ui().clickCount(), 2u);
 }
 
+// Where nothing can show the UI it is laid out but not drawn: what is on top
+// still takes the press, and drawing again fills the list at once.
+TEST_F(HitTest, WithDrawingOffClicksLandAsBeforeAndNothingIsDrawn) {
+    GameObject& root = canvas();
+    Button& below = button(root, "Below");
+    button(root, "Above", {20, 0});
+    element(root, "Label", {0, 200}).addComponent<Text>().text = "PLAY";
+    ui().setDrawing(false);
+    tap(centreOf(below.gameObject()) + Vector2(25, 0));
+    EXPECT_EQ(uiTrace(), std::vector<std::string>{"hit:Above"});
+    EXPECT_TRUE(ui().drawList().items.empty());
+    EXPECT_TRUE(ui().drawList().glyphs.empty());
+    ui().setDrawing(true);
+    EXPECT_EQ(ui().drawList().items.size(), 3u);  // two images and the label
+    EXPECT_FALSE(ui().drawList().glyphs.empty());
+}
+
 TEST_F(HitTest, DeeperElementsAreAboveTheirParents) {
     GameObject& root = canvas();
     Button& outer = button(root, "Outer", {}, {300, 300});
