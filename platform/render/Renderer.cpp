@@ -10,6 +10,7 @@
 #include <future>
 #include <string>
 #include <stdexcept>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -216,7 +217,12 @@ Window& Renderer::openWindow(const WindowOptions& options) {
     // Made now, outside the frame: systems must not be created while the engine walks them.
     UiSystem::get();
     // The glyph atlas is CPU work only: baked meanwhile, while the window and its context are made.
-    std::future<GlUi::BakedAtlas> atlas = std::async(std::launch::async, &GlUi::bakeAtlas);
+    std::future<GlUi::BakedAtlas> atlas;
+    try {
+        atlas = std::async(std::launch::async, &GlUi::bakeAtlas);
+    } catch (const std::system_error&) {
+        // No thread to spare: the UI bakes it itself once the context is there.
+    }
     impl_->window = std::make_unique<Window>(options);
     try {
         if (impl_->window->hasDebugOutput()) {
