@@ -14,6 +14,7 @@
 #include "app/WindowLoop.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 
@@ -169,6 +170,8 @@ int runGame(const RunOptions& run) {
     std::optional<int64_t> limit = run.frames;
     if (run.seconds) limit = static_cast<int64_t>(std::ceil(*run.seconds * 60.0));
     if (!headless && haveDisplay()) {
+        // Started first: the driver loads while the first scene is built.
+        GlDriverPreload driver;
         GameApp app(appOptions(run, false));
         if (!app.openFirstScene()) return 1;
         if (!queueStartScene(run)) return 2;

@@ -187,6 +187,9 @@ bool WindowSession::frame() {
     engine.setFrameDelta(options_.fixedStep || options_.steadyStep ? 1.f / 60.f
                                                                    : std::chrono::duration<float>(start - last_).count());
     last_ = start;
+    // The scene this frame draws: a scene asked for switches in at the frame's
+    // end, so the one active after it has not been drawn yet.
+    const std::string drawnScene = SceneManager::activeSceneName();
     engine.runFrame();
     ++frames_;
     if (report_) {
@@ -197,18 +200,18 @@ bool WindowSession::frame() {
         report_->add(interval, engine.lastFramePhases());
         lastStart_ = start;
         // The first frame drawn of each of the first few scenes: the start-up figures.
-        const std::string scene = SceneManager::activeSceneName();
-        if (scene != reportedScene_ && startupScenes_ < kStartupScenes) {
-            report_->markStartup("first frame of '" + scene + "'", secondsSinceProcessStart());
-            reportedScene_ = scene;
+        if (drawnScene != reportedScene_ && startupScenes_ < kStartupScenes) {
+            report_->markStartup("first frame of '" + drawnScene + "'", secondsSinceProcessStart());
+            reportedScene_ = drawnScene;
             ++startupScenes_;
         }
     }
-    if (!soundOpened_) {
+    if (!soundOpened_ && SceneManager::activeSceneName() == drawnScene) {
         // Headless runs keep the silent backend; a window plays sound where a
-        // device opens. Opened once the first frame is up: finding the device
-        // can take a tenth of a second, and the voices already playing move
-        // over to it.
+        // device opens. Opened once the first frame is up, and of the scene
+        // the start goes to when it goes straight on to another (--scene):
+        // finding the device can take a tenth of a second, and the voices
+        // already playing move over to it.
         soundOpened_ = true;
         AudioSystem::get().setBackend(SdlAudioBackend::openOrSilent());
         if (muted_) setMuted(true);

@@ -31,8 +31,6 @@ namespace vt {
 
 namespace {
 
-constexpr int kAtlasSize = 2048;
-
 const char* const kUiVertex = R"(
 layout(location = 0) in vec4 aPositionUv;
 layout(location = 1) in vec4 aColor;
@@ -229,7 +227,7 @@ void uploadRgba(GLuint texture, int width, int height, const uint8_t* topDown) {
 
 }  // namespace
 
-GlUi::GlUi(ImageSource images)
+GlUi::GlUi(ImageSource images, std::future<BakedAtlas> atlas)
     : images_(std::move(images)),
       vao_(gl::makeVertexArray()),
       buffer_(gl::makeBuffer()),
@@ -246,24 +244,26 @@ GlUi::GlUi(ImageSource images)
         glVertexAttribPointer(i, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsets[i]));
     }
     glBindVertexArray(0);
-    bakeAtlas();
     // The common ones now, not in the middle of play: text, plain and rounded rects.
     for (int variant : {0, 1, 3}) program(variant);
+    // Last, so a bake on another thread has had the shaders' time to finish.
+    uploadAtlas(atlas.valid() ? atlas.get() : bakeAtlas());
 }
 
 GlUi::~GlUi() = default;
 
-void GlUi::bakeAtlas() {
+GlUi::BakedAtlas GlUi::bakeAtlas() {
+    BakedAtlas out;
     const std::string font = Assets::readBytes(VANTORRA_FONT_FILE).value_or(std::string());
     if (font.empty()) {
         Log::error("cannot read the font {}: texts will not be drawn", VANTORRA_FONT_FILE);
-        return;
+        return out;
     }
     std::vector<unsigned char> pixels(static_cast<size_t>(kAtlasSize) * kAtlasSize);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, pixels.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr)) {
         Log::error("cannot bake the glyph atlas");
-        return;
+        return out;
     }
     stbtt_PackSetOversampling(&pack, 2, 2);
     // Printable ASCII and Latin-1, and the punctuation texts tend to carry.
@@ -273,7 +273,7 @@ void GlUi::bakeAtlas() {
     for (int c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x20AC, 0x2122, 0xFFFD}) codepoints.push_back(c);
     std::vector<stbtt_packedchar> packed(codepoints.size());
     stbtt_pack_range range{};
-    range.font_size = bakedSize_;
+    range.font_size = kBakedSize;
     range.array_of_unicode_codepoints = codepoints.data();
     range.num_chars = static_cast<int>(codepoints.size());
     range.chardata_for_range = packed.data();
@@ -283,13 +283,20 @@ void GlUi::bakeAtlas() {
     const float inv = 1.f / static_cast<float>(kAtlasSize);
     for (size_t i = 0; i < codepoints.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
-        glyphs_[static_cast<uint32_t>(codepoints[i])] = Glyph{p.x0 * inv, p.y0 * inv, p.x1 * inv, p.y1 * inv,
-                                                              p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance};
+        out.glyphs[static_cast<uint32_t>(codepoints[i])] = Glyph{p.x0 * inv, p.y0 * inv, p.x1 * inv, p.y1 * inv,
+                                                                 p.xoff, p.yoff, p.xoff2, p.yoff2, p.xadvance};
     }
+    out.pixels = std::move(pixels);
+    return out;
+}
+
+void GlUi::uploadAtlas(BakedAtlas baked) {
+    if (baked.pixels.size() != static_cast<size_t>(kAtlasSize) * kAtlasSize) return;  // said so when baking
+    glyphs_ = std::move(baked.glyphs);
     atlas_ = gl::makeTexture();
     glBindTexture(GL_TEXTURE_2D, atlas_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, baked.pixels.data());
     setTextureFiltering();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -25,7 +26,23 @@ public:
     // Where sprite pictures come from, before assets/ui/ is tried.
     using ImageSource = std::function<const RgbaImage*(std::string_view name, uint64_t& generation)>;
 
-    explicit GlUi(ImageSource images);
+    struct Glyph {
+        float u0, v0, u1, v1;      // in the atlas
+        float x0, y0, x1, y1;      // quad from the pen at the baked size, y down
+        float advance;
+    };
+    // The glyph atlas as the CPU bakes it: no GL, so it may be made on any
+    // thread (it is, while the window and its context are being created).
+    struct BakedAtlas {
+        std::vector<unsigned char> pixels;  // one byte a texel, kAtlasSize square; empty when the font is missing
+        std::unordered_map<uint32_t, Glyph> glyphs;
+    };
+    static constexpr int kAtlasSize = 2048;
+    static constexpr float kBakedSize = 48.f;
+    static BakedAtlas bakeAtlas();
+
+    // `atlas`: a bake already under way; without one the atlas is baked here.
+    explicit GlUi(ImageSource images, std::future<BakedAtlas> atlas = {});
     ~GlUi();
     GlUi(const GlUi&) = delete;
     GlUi& operator=(const GlUi&) = delete;
@@ -39,12 +56,6 @@ public:
     bool hasFont() const { return !glyphs_.empty(); }
     // Width of one line at `size` pixels per em, from the atlas's advances.
     float measure(std::string_view utf8, float size) const;
-
-    struct Glyph {
-        float u0, v0, u1, v1;      // in the atlas
-        float x0, y0, x1, y1;      // quad from the pen at the baked size, y down
-        float advance;
-    };
 
 private:
     struct Vertex {
@@ -60,7 +71,7 @@ private:
         bool missing = false;
     };
 
-    void bakeAtlas();
+    void uploadAtlas(BakedAtlas atlas);
     GLuint spriteTexture(const std::string& name);
     const Glyph* glyph(uint32_t codepoint) const;
     void addQuad(const DrawItem& item, GLuint texture);
@@ -79,7 +90,7 @@ private:
     gl::Buffer buffer_;
     gl::Texture white_, atlas_;
     std::unordered_map<uint32_t, Glyph> glyphs_;
-    float bakedSize_ = 48.f;
+    float bakedSize_ = kBakedSize;
     std::map<std::string, Sprite, std::less<>> sprites_;
     std::vector<Vertex> vertices_;
     GLuint batchTexture_ = 0;

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <stdexcept>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -214,6 +216,13 @@ Window& Renderer::openWindow(const WindowOptions& options) {
     if (impl_->window) throw std::logic_error("the renderer already has a window");
     // Made now, outside the frame: systems must not be created while the engine walks them.
     UiSystem::get();
+    // The glyph atlas is CPU work only: baked meanwhile, while the window and its context are made.
+    std::future<GlUi::BakedAtlas> atlas;
+    try {
+        atlas = std::async(std::launch::async, &GlUi::bakeAtlas);
+    } catch (const std::system_error&) {
+        // No thread to spare: the UI bakes it itself once the context is there.
+    }
     impl_->window = std::make_unique<Window>(options);
     try {
         if (impl_->window->hasDebugOutput()) {
@@ -226,7 +235,7 @@ Window& Renderer::openWindow(const WindowOptions& options) {
         impl_->scene = std::make_unique<GlScene>();
         impl_->ui = std::make_unique<GlUi>([](std::string_view name, uint64_t& generation) -> const RgbaImage* {
             return Pictures::find(name, &generation);
-        });
+        }, std::move(atlas));
     } catch (const std::exception& e) {
         impl_->releaseGl();
         throw WindowError(std::string("the renderer cannot start: ") + e.what());

@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <system_error>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -37,7 +42,36 @@ bool initVideo(std::string* why) {
     return true;
 }
 
+// Each library opened with the flags of the one that opens it for real (SDL
+// for libGL, Mesa's loader for its driver), so nothing changes but the time.
+void preloadGlDriver() {
+    const char* gl = std::getenv("SDL_VIDEO_GL_DRIVER");
+    void* libGl = dlopen(gl && *gl ? gl : "libGL.so.1", RTLD_NOW | RTLD_LOCAL);
+    // Mesa looks in LIBGL_DRIVERS_PATH, else in dri/ beside its libraries (libGL's folder on Debian).
+    std::string folder;
+    if (const char* paths = std::getenv("LIBGL_DRIVERS_PATH"); paths && *paths) {
+        folder = std::string_view(paths).substr(0, std::string_view(paths).find(':'));
+    } else if (libGl) {
+        char origin[4096] = {};
+        if (dlinfo(libGl, RTLD_DI_ORIGIN, origin) == 0) folder = std::string(origin) + "/dri";
+    }
+    if (!folder.empty()) dlopen((folder + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+    // Both stay loaded for the process's life, as the window would keep them.
+}
+
 }  // namespace
+
+GlDriverPreload::GlDriverPreload() {
+    try {
+        thread_ = std::thread(preloadGlDriver);
+    } catch (const std::system_error&) {
+        // No thread to spare: the window loads the driver itself, as it always could.
+    }
+}
+
+GlDriverPreload::~GlDriverPreload() {
+    if (thread_.joinable()) thread_.join();
+}
 
 bool Window::displayAvailable(std::string* why) {
     if (!initVideo(why)) return false;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/render/EventMapper.h"
 
@@ -33,6 +34,23 @@ struct WindowOptions {
     std::optional<bool> fullscreen;  // unset: the "window.fullscreen" setting
     bool vsync = true;
     bool debugContext = kDebugGl;  // a GL debug context whose messages reach the log
+};
+
+// Loads the GL driver's libraries on a thread of its own, from before the
+// first scene is built: the window's opening then finds them in memory
+// instead of loading (and relocating) them itself, a third of its time in
+// software GL. Loading is all it does: no display is opened, and a library
+// that is not there is skipped. The driver opened is Mesa's (one file for all
+// its drivers); another vendor's GL is loaded by the window as before.
+class GlDriverPreload {
+public:
+    GlDriverPreload();
+    ~GlDriverPreload();  // waits for the loading: never cut off inside the dynamic linker
+    GlDriverPreload(const GlDriverPreload&) = delete;
+    GlDriverPreload& operator=(const GlDriverPreload&) = delete;
+
+private:
+    std::thread thread_;
 };
 
 // No display, or no GL 3.3 core context to be had.
