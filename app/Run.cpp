@@ -180,6 +180,7 @@ int runGame(const RunOptions& run) {
         wo.seconds = run.seconds;
         wo.screenshot = run.screenshot;
         wo.frameReport = run.frameReport;
+        wo.waitForFocus = !run.frames && !run.seconds;
         const int code = runWindowed(app, wo);
         if (!app.saveProgress()) return 1;
         return code;

@@ -173,6 +173,7 @@ bool WindowSession::frame() {
             if (muted_) setMuted(muted_ = false);
             break;
         }
+        if (!options_.waitForFocus) break;
         // Away from the window: silent, and after one more frame (in which the
         // game sees the focus go and pauses itself) nothing steps.
         if (!muted_) {

@@ -35,6 +35,10 @@ struct WindowRunOptions {
     // Runs after the window's events were taken in, just before each frame.
     std::function<void()> beforeFrame;
     bool frameReport = false;  // print frame times and where they went (stderr) when the run ends
+    // Away from the window nothing steps until the focus is back. A run with
+    // a bound is a script's: nobody may be there to give the focus back (a
+    // second window on the same display took it), so it goes on to its end.
+    bool waitForFocus = true;
 };
 
 class Window;

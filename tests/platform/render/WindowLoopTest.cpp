@@ -95,6 +95,17 @@ TEST_F(Loop, LosingFocusRunsOneFrameThatSeesItThenNothing) {
     EXPECT_EQ(Time::frameCount(), 3);
 }
 
+// A scripted run (a bound, nobody to give the focus back) sees the focus go
+// and still runs to its end: a second window on the display must not hang it.
+TEST_F(Loop, ARunThatDoesNotWaitForFocusSeesItGoAndRunsToItsBound) {
+    LoopProbe::unfocusAt = 2;
+    WindowRunOptions o = hidden(6);
+    o.waitForFocus = false;
+    EXPECT_EQ(runWindowed(app(), o), 0);
+    EXPECT_EQ(LoopProbe::focusLostSeenAt, 3);
+    EXPECT_EQ(Time::frameCount(), 6);
+}
+
 // A shown window is where the player left it: its size is written to the
 // data folder when the run ends and the next window opens at that size, its
 // automatic quality at the step it had settled at (two frames are too few
