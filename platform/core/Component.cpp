@@ -11,6 +11,11 @@ const std::string& Component::typeName() const { return type_->name; }
 
 bool Component::compareTag(std::string_view tag) const { return gameObject_->tag == tag; }
 
+void Component::onSceneLoaded(const std::string& /*sceneName*/) {
+    // Only a component of exactly its registered class speaks for that class.
+    if (type_ && type_->type == typeid(*this)) type_->noSceneLoadedHook.store(true, std::memory_order_relaxed);
+}
+
 void Component::refreshLive() {
     const bool shouldLive = gameObject_->attached_ && gameObject_->activeInHierarchy_ && awoken_ && enabledSelf() &&
                             !destroying_ && this != &gameObject_->transform();
