@@ -23,6 +23,15 @@ void Component::refreshLive() {
     EngineImpl& e = Engine::current().impl();
     live_ = shouldLive;
     ++e.sceneChanges;
+    // Counted while live unless the class is known to leave onSceneLoaded
+    // alone; with none counted, a load skips the scene-loaded pass.
+    if (shouldLive && type_ && !type_->noSceneLoadedHook.load(std::memory_order_relaxed)) {
+        sceneLoadedListener_ = true;
+        ++e.sceneLoadedListeners;
+    } else if (!shouldLive && sceneLoadedListener_) {
+        sceneLoadedListener_ = false;
+        --e.sceneLoadedListeners;
+    }
     if (shouldLive) {
         guarded(*this, "onEnable", [&] { onEnable(); });
         if (!live_) return;  // onEnable switched it off again

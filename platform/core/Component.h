@@ -85,6 +85,7 @@ private:
     bool live_ = false;            // onEnable ran and onDisable has not
     bool pendingStart_ = false;
     bool destroying_ = false;
+    bool sceneLoadedListener_ = false;  // counted in the engine's live listeners
     uint8_t unusedHooks_ = 0;
     int listIndex_[kHookLists] = {-1, -1, -1, -1};
 };

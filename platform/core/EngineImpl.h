@@ -226,6 +226,8 @@ struct EngineImpl {
     uint64_t mainCameraAt = UINT64_MAX;  // sceneChanges when mainCamera was found
 
     void sceneLoadedPass(const std::string& name);  // onSceneLoaded for every live component
+    // Live components whose class may override onSceneLoaded (see refreshLive).
+    size_t sceneLoadedListeners = 0;
 
     void indexTag(GameObject& g);    // lists g under its tag
     struct TagRun {

@@ -108,6 +108,7 @@ bool EngineImpl::switchTo(const std::string& name, std::vector<std::unique_ptr<G
 // hook may reparent or add objects; the copies reuse one buffer per depth
 // instead of allocating per object.
 void EngineImpl::sceneLoadedPass(const std::string& name) {
+    if (sceneLoadedListeners == 0) return;  // every live component's class leaves the hook alone
     std::vector<std::vector<Transform*>> levels;
     auto visit = [&](auto& self, GameObject& g, size_t depth) -> void {
         if (!g.activeInHierarchy_) return;

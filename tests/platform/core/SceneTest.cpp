@@ -156,6 +156,17 @@ TEST_F(SceneTest, ClassesThatOverrideTheSceneLoadedHookHearEveryLoadOnceSkipping
     EXPECT_EQ(late.heard, std::vector<std::string>{"SceneA"});
     EXPECT_EQ(nested.heard, std::vector<std::string>{"SceneA"});
     EXPECT_TRUE(disabled.heard.empty()) << "only live components hear a load";
+
+    // Gone and back: with no listener left a load skips the pass, and one
+    // switched on again hears the next load.
+    destroy(&first);
+    destroy(&late);
+    destroy(&nested);
+    frames(1);
+    ASSERT_TRUE(engine().loadSceneNow("SceneB"));
+    disabled.setEnabled(true);
+    ASSERT_TRUE(engine().loadSceneNow("SceneA"));
+    EXPECT_EQ(disabled.heard, std::vector<std::string>{"SceneA"});
 }
 
 TEST_F(SceneTest, BadScenesNameTheFileObjectAndFieldAndLeaveTheCurrentSceneRunning) {
