@@ -11,6 +11,11 @@ const std::string& Component::typeName() const { return type_->name; }
 
 bool Component::compareTag(std::string_view tag) const { return gameObject_->tag == tag; }
 
+void Component::onSceneLoaded(const std::string& /*sceneName*/) {
+    // Only a component of exactly its registered class speaks for that class.
+    if (type_ && type_->type == typeid(*this)) type_->noSceneLoadedHook.store(true, std::memory_order_relaxed);
+}
+
 void Component::refreshLive() {
     const bool shouldLive = gameObject_->attached_ && gameObject_->activeInHierarchy_ && awoken_ && enabledSelf() &&
                             !destroying_ && this != &gameObject_->transform();
@@ -18,6 +23,15 @@ void Component::refreshLive() {
     EngineImpl& e = Engine::current().impl();
     live_ = shouldLive;
     ++e.sceneChanges;
+    // Counted while live unless the class is known to leave onSceneLoaded
+    // alone; with none counted, a load skips the scene-loaded pass.
+    if (shouldLive && type_ && !type_->noSceneLoadedHook.load(std::memory_order_relaxed)) {
+        sceneLoadedListener_ = true;
+        ++e.sceneLoadedListeners;
+    } else if (!shouldLive && sceneLoadedListener_) {
+        sceneLoadedListener_ = false;
+        --e.sceneLoadedListeners;
+    }
     if (shouldLive) {
         guarded(*this, "onEnable", [&] { onEnable(); });
         if (!live_) return;  // onEnable switched it off again

@@ -6,7 +6,7 @@
 // Lifecycle hooks are private virtuals the engine calls in the frame order:
 // awake, onEnable, start, fixedUpdate, update, lateUpdate, onGui, onDisable,
 // onDestroy. Override only what you need; hooks a class leaves alone cost
-// nothing after the first frame.
+// nothing after the first frame (onSceneLoaded: after the first load).
 
 #include <string>
 #include <string_view>
@@ -47,7 +47,9 @@ public:
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(Collision&) {}
     virtual void onCollisionExit(Collision&) {}
-    virtual void onSceneLoaded(const std::string& /*sceneName*/) {}
+    // The default notes that the class leaves it alone, so later loads skip
+    // components of that class. An override must not call this one.
+    virtual void onSceneLoaded(const std::string& sceneName);
 
 protected:
     Component() = default;
@@ -83,6 +85,7 @@ private:
     bool live_ = false;            // onEnable ran and onDisable has not
     bool pendingStart_ = false;
     bool destroying_ = false;
+    bool sceneLoadedListener_ = false;  // counted in the engine's live listeners
     uint8_t unusedHooks_ = 0;
     int listIndex_[kHookLists] = {-1, -1, -1, -1};
 };

@@ -294,8 +294,17 @@ void EngineImpl::wakeComponent(Component& c) {
 }
 
 void EngineImpl::wakeTree(GameObject& root) {
+    // The order is settled before any hook runs, so this walk needs no copies.
     std::vector<GameObject*> order;
-    root.forEachInTree([&](GameObject& g) { order.push_back(&g); }, false);
+    struct Collect {
+        std::vector<GameObject*>& order;
+        void operator()(GameObject& g) {
+            if (!g.activeInHierarchy_) return;
+            order.push_back(&g);
+            for (Transform* c : g.transform().children()) (*this)(c->gameObject());
+        }
+    };
+    Collect{order}(root);
     for (GameObject* g : order) {
         if (!g->activeInHierarchy_) continue;
         for (size_t i = 0; i < g->components_.size(); ++i) wakeComponent(*g->components_[i]);
@@ -307,10 +316,11 @@ std::vector<GameObject*> EngineImpl::adopt(std::vector<std::unique_ptr<GameObjec
     // A whole scene at once grows the list once; spawns keep its doubling.
     if (const size_t need = owned.size() + objects.size(); need > owned.capacity())
         owned.reserve(std::max(need, 2 * owned.capacity()));
+    TagRun run;  // neighbours mostly share a tag: one lookup per run of them
     for (auto& o : objects) {
         GameObject* g = o.get();
         g->attached_ = true;
-        indexTag(*g);
+        indexTag(*g, run);
         g->ownedIndex_ = owned.size();
         owned.push_back(std::move(o));
         if (!g->transform().parent()) newRoots.push_back(g);
@@ -423,12 +433,21 @@ void EngineImpl::destroyObjectNow(GameObject& obj) {
 }
 
 void EngineImpl::indexTag(GameObject& g) {
+    TagRun run;
+    indexTag(g, run);
+}
+
+void EngineImpl::indexTag(GameObject& g, TagRun& run) {
     if (g.tag.slot_ != SIZE_MAX) return;
     ++sceneChanges;
-    auto it = tagged.find(g.tag.value_);
-    if (it == tagged.end()) it = tagged.emplace(g.tag.value_, std::vector<GameObject*>{}).first;
-    g.tag.slot_ = it->second.size();
-    it->second.push_back(&g);
+    if (!run.list || *run.tag != g.tag.value_) {
+        auto it = tagged.find(g.tag.value_);
+        if (it == tagged.end()) it = tagged.emplace(g.tag.value_, std::vector<GameObject*>{}).first;
+        run.tag = &it->first;  // a map's keys and values stay put when it grows
+        run.list = &it->second;
+    }
+    g.tag.slot_ = run.list->size();
+    run.list->push_back(&g);
 }
 
 void EngineImpl::unindexTag(GameObject& g) {

@@ -225,7 +225,16 @@ struct EngineImpl {
     Camera* mainCamera = nullptr;
     uint64_t mainCameraAt = UINT64_MAX;  // sceneChanges when mainCamera was found
 
+    void sceneLoadedPass(const std::string& name);  // onSceneLoaded for every live component
+    // Live components whose class may override onSceneLoaded (see refreshLive).
+    size_t sceneLoadedListeners = 0;
+
     void indexTag(GameObject& g);    // lists g under its tag
+    struct TagRun {
+        const std::string* tag = nullptr;
+        std::vector<GameObject*>* list = nullptr;
+    };
+    void indexTag(GameObject& g, TagRun& run);  // the same, reusing the last object's list
     void unindexTag(GameObject& g);  // takes it off that list again
 
     // Hook list management.

@@ -12,6 +12,7 @@
 //   }
 //   Registry::add<GameManager>("GameManager");   // in its folder's register…Module()
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ struct TypeInfo {
     std::vector<OperationInfo> operations;
     std::vector<RoutineInfo> routines;
     std::vector<StaticInfo> statics;
+    // Set once a component of exactly this class reached the default
+    // onSceneLoaded: the class does not override it, so loads skip it.
+    mutable std::atomic<bool> noSceneLoadedHook{false};
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;

@@ -98,17 +98,33 @@ bool EngineImpl::switchTo(const std::string& name, std::vector<std::unique_ptr<G
             break;
         }
     adoptAll(std::move(objects), nullptr);
-
-    const std::vector<GameObject*> everything = roots;
-    for (GameObject* r : everything)
-        r->forEachInTree([&](GameObject& g) {
-            for (size_t i = 0; i < g.components_.size(); ++i) {
-                Component& c = *g.components_[i];
-                if (c.isActiveAndEnabled()) guarded(c, "onSceneLoaded", [&] { c.onSceneLoaded(name); });
-            }
-        }, false);
+    sceneLoadedPass(name);
     Log::info("scene '{}' loaded", name);
     return true;
+}
+
+// onSceneLoaded for every live component, in walk order over the active
+// trees. Each object's children are copied before they are visited, as a
+// hook may reparent or add objects; the copies reuse one buffer per depth
+// instead of allocating per object.
+void EngineImpl::sceneLoadedPass(const std::string& name) {
+    if (sceneLoadedListeners == 0) return;  // every live component's class leaves the hook alone
+    std::vector<std::vector<Transform*>> levels;
+    auto visit = [&](auto& self, GameObject& g, size_t depth) -> void {
+        if (!g.activeInHierarchy_) return;
+        for (size_t i = 0; i < g.components_.size(); ++i) {
+            Component& c = *g.components_[i];
+            if (!c.isActiveAndEnabled() || (c.type_ && c.type_->noSceneLoadedHook.load(std::memory_order_relaxed))) continue;
+            guarded(c, "onSceneLoaded", [&] { c.onSceneLoaded(name); });
+        }
+        if (levels.size() <= depth) levels.resize(depth + 1);
+        const auto& kids = g.transform().children();
+        levels[depth].assign(kids.begin(), kids.end());
+        // By index: deeper visits may grow `levels`, which moves the buffers.
+        for (size_t i = 0; i < levels[depth].size(); ++i) self(self, levels[depth][i]->gameObject(), depth + 1);
+    };
+    const std::vector<GameObject*> everything = roots;
+    for (GameObject* r : everything) visit(visit, *r, 0);
 }
 
 namespace {

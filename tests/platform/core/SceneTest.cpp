@@ -17,6 +17,17 @@ protected:
 };
 VT_REGISTER_COMPONENT(Watcher);
 
+// Leaves onSceneLoaded alone, so loads learn to skip its components; the
+// class below it overrides it and must still hear every load.
+class SceneLoadQuiet : public Behaviour {};
+VT_REGISTER_COMPONENT(SceneLoadQuiet);
+class SceneLoadLoud : public SceneLoadQuiet {
+public:
+    std::vector<std::string> heard;
+    void onSceneLoaded(const std::string& name) override { heard.push_back(name); }
+};
+VT_REGISTER_COMPONENT(SceneLoadLoud);
+
 class SceneTest : public EngineTest {
 protected:
     void loadA() { ASSERT_TRUE(engine().loadSceneNow("SceneA")); }
@@ -124,6 +135,38 @@ TEST_F(SceneTest, ASceneLoadKeepsDontDestroyOnLoadObjectsAndDestroysTheRest) {
     frames(1);
     EXPECT_EQ(SceneManager::activeSceneName(), "SceneA");
     EXPECT_EQ(GameObject::findAllWithTag("Untagged").size() > 0, true);
+}
+
+TEST_F(SceneTest, ClassesThatOverrideTheSceneLoadedHookHearEveryLoadOnceSkippingStarts) {
+    auto& kept = engine().createObject("KeptListeners");
+    dontDestroyOnLoad(kept);
+    kept.addComponent<SceneLoadQuiet>();
+    auto& first = kept.addComponent<SceneLoadLoud>();
+    auto& disabled = kept.addComponent<SceneLoadLoud>();
+    disabled.setEnabled(false);
+    loadA();
+    ASSERT_TRUE(engine().loadSceneNow("SceneB"));
+    // Added once the quiet class is known to be skipped.
+    auto& late = kept.addComponent<SceneLoadLoud>();
+    auto& child = engine().createObject("LateChild");
+    child.transform().setParent(&kept.transform());
+    auto& nested = child.addComponent<SceneLoadLoud>();
+    ASSERT_TRUE(engine().loadSceneNow("SceneA"));
+    EXPECT_EQ(first.heard, (std::vector<std::string>{"SceneA", "SceneB", "SceneA"}));
+    EXPECT_EQ(late.heard, std::vector<std::string>{"SceneA"});
+    EXPECT_EQ(nested.heard, std::vector<std::string>{"SceneA"});
+    EXPECT_TRUE(disabled.heard.empty()) << "only live components hear a load";
+
+    // Gone and back: with no listener left a load skips the pass, and one
+    // switched on again hears the next load.
+    destroy(&first);
+    destroy(&late);
+    destroy(&nested);
+    frames(1);
+    ASSERT_TRUE(engine().loadSceneNow("SceneB"));
+    disabled.setEnabled(true);
+    ASSERT_TRUE(engine().loadSceneNow("SceneA"));
+    EXPECT_EQ(disabled.heard, std::vector<std::string>{"SceneA"});
 }
 
 TEST_F(SceneTest, BadScenesNameTheFileObjectAndFieldAndLeaveTheCurrentSceneRunning) {
