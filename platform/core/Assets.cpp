@@ -45,6 +45,9 @@ void Assets::setDir(const std::filesystem::path& dir) {
 // Read in one go: through stream iterators, byte by byte, the font alone
 // took a few milliseconds of the first frame.
 std::optional<std::string> Assets::readBytes(const std::filesystem::path& file) {
+    // A folder opens as a stream too, and its end lies at 2^63 - 1.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
     const std::streamoff size = in.tellg();

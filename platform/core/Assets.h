@@ -13,7 +13,7 @@ public:
     static std::filesystem::path dir();
     static void setDir(const std::filesystem::path& dir);
     static std::filesystem::path path(const std::filesystem::path& relative) { return dir() / relative; }
-    // A whole file's bytes in one read; nothing when it cannot be read.
+    // A whole file's bytes in one read; nothing when it cannot be read or is no plain file.
     static std::optional<std::string> readBytes(const std::filesystem::path& file);
 };
 

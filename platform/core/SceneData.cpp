@@ -3,9 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <future>
-#include <sstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -750,11 +748,9 @@ private:
 };
 
 std::string readText(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(label + ": cannot be read");
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    return std::move(whole).str();
+    std::optional<std::string> bytes = Assets::readBytes(file);
+    if (!bytes) throw SceneError(label + ": cannot be read");
+    return std::move(*bytes);
 }
 
 json parseText(const std::string& text, const std::string& label) {

@@ -201,6 +201,22 @@ TEST_F(PrefabLimitTest, ASceneFieldNestedTooDeepIsALoadErrorNotACrash) {
     }
 }
 
+// A folder where a file should be opens as a stream whose end lies at 2^63 - 1:
+// it reads as nothing, and a scene by that name is a load error.
+TEST_F(PrefabLimitTest, AFolderInPlaceOfAFileCannotBeReadAndIsNoScene) {
+    std::filesystem::create_directories(dir_ / "scenes/Folder.json");
+    std::ofstream(dir_ / "scenes/Plain.json") << "{}";
+    EXPECT_EQ(Assets::readBytes(dir_ / "scenes/Plain.json"), std::optional<std::string>("{}"));
+    EXPECT_EQ(Assets::readBytes(dir_ / "scenes/Folder.json"), std::nullopt);
+    EXPECT_EQ(Assets::readBytes(dir_ / "scenes/Missing.json"), std::nullopt);
+    try {
+        parseSceneFile(dir_ / "scenes/Folder.json");
+        ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
+    }
+}
+
 TEST(HostileSettingsTest, ASettingsFileNestedTooDeepFallsBackToTheDefaults) {
     TempDir dir;
     std::ofstream(dir / "settings.json") << "{\"a\":" << nested(100000) << "}";
